@@ -1,0 +1,28 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "core/app/MessageHost.h"
+
+namespace corvena::test {
+
+/// Records every message box and answers from a script; with the script
+/// empty it answers with the first button (OK or Yes).
+class FakeMessageHost : public MessageHost {
+public:
+    MessageAnswer showMessage(const Message& message) override {
+        shown.push_back(message);
+        if (!answers.empty()) {
+            MessageAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        return message.buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    }
+
+    std::vector<Message> shown;
+    std::deque<MessageAnswer> answers;
+};
+
+}  // namespace corvena::test

@@ -1,0 +1,99 @@
+#include "support/ScanHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace corvena::test {
+namespace {
+
+constexpr std::size_t kCapacity = 600;
+constexpr auto kUnmarked = static_cast<FontRole>(0xEE);
+constexpr std::int16_t kUnmarkedWidth = -12345;
+
+CharWidthTable makeTable(std::int16_t base) {
+    CharWidthTable table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = static_cast<std::int16_t>(base + c);
+    }
+    return table;
+}
+
+}  // namespace
+
+const CharWidthTable& distinctNormalWidths() {
+    static const CharWidthTable table = makeTable(0);
+    return table;
+}
+
+const CharWidthTable& distinctCommentWidths() {
+    static const CharWidthTable table = makeTable(1000);
+    return table;
+}
+
+std::string scanTags(CommentScanner scanner, std::string_view line, ScanState& state,
+                     const ScanContext& context) {
+    std::array<FontRole, kCapacity> tags;
+    std::array<std::int16_t, kCapacity> widths;
+    tags.fill(kUnmarked);
+    widths.fill(kUnmarkedWidth);
+    EXPECT_LT(line.size(), kCapacity);
+    LineMarker marker(line, tags.data(), widths.data(), distinctNormalWidths(),
+                      distinctCommentWidths());
+    const ScanState before = state;
+    scanner(marker, state, context);
+
+    std::string letters;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (tags[i] == FontRole::Normal) {
+            letters += 'N';
+            EXPECT_EQ(widths[i], distinctNormalWidths()[c]) << "width of position " << i;
+        } else if (tags[i] == FontRole::Comment) {
+            letters += 'C';
+            EXPECT_EQ(widths[i], distinctCommentWidths()[c]) << "width of position " << i;
+        } else {
+            letters += '?';
+            ADD_FAILURE() << "position " << i << " of \"" << line << "\" left unmarked";
+        }
+    }
+    for (std::size_t i = line.size(); i < kCapacity; ++i) {
+        if (tags[i] != kUnmarked || widths[i] != kUnmarkedWidth) {
+            ADD_FAILURE() << "write past the end at " << i << " for \"" << line << "\"";
+            break;
+        }
+    }
+    EXPECT_GE(state.depth, 0) << "depth below 0 after \"" << line << "\" (was " << before.depth
+                              << ")";
+    return letters;
+}
+
+std::vector<std::string> scanLines(CommentScanner scanner, const std::vector<std::string>& lines,
+                                   ScanState& state, const ScanContext& context) {
+    std::vector<std::string> result;
+    result.reserve(lines.size());
+    for (const auto& line : lines) {
+        result.push_back(scanTags(scanner, line, state, context));
+    }
+    return result;
+}
+
+void PrintTo(const ScanCase& scanCase, std::ostream* os) { *os << scanCase.name; }
+
+void expectScanCase(CommentScanner scanner, const ScanCase& scanCase, const ScanContext& context) {
+    ScanState state{scanCase.depthBefore, 0};
+    EXPECT_EQ(scanLines(scanner, scanCase.lines, state, context), scanCase.tags);
+    EXPECT_EQ(state.depth, scanCase.depthAfter);
+}
+
+std::string testName(std::string_view readable) {
+    std::string name(readable);
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+            ch = '_';
+        }
+    }
+    return name;
+}
+
+}  // namespace corvena::test
