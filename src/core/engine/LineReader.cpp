@@ -1,0 +1,119 @@
+#include "core/engine/LineReader.h"
+
+#include <cstring>
+
+namespace corvena {
+namespace {
+
+constexpr char kLf = '\n';
+constexpr char kCr = '\r';
+constexpr char kCtrlZ = 26;
+constexpr char kFormFeed = 12;
+
+}  // namespace
+
+LineReader::Status LineReader::next(SourceLine& line) {
+    while (m_nextLine == m_lineCount) {
+        if (m_lastChunkRead) {
+            return Status::End;
+        }
+        Status status = readChunk();
+        if (status != Status::Line) {
+            return status;
+        }
+    }
+    const LineSlot& slot = m_lines[m_nextLine++];
+    line.text = std::string_view(m_chunk.data() + slot.start, slot.textLength);
+    line.terminators = slot.terminators;
+    line.consumed = static_cast<std::uint16_t>(slot.next - slot.start);
+    return Status::Line;
+}
+
+LineReader::Status LineReader::readChunk() {
+    m_lineCount = 0;
+    m_nextLine = 0;
+    auto got = m_source.read(std::span<char>(m_chunk.data(), kChunkSize));
+    if (!got) {
+        return Status::ReadError;
+    }
+    std::size_t n = *got;
+    if (n < kChunkSize) {
+        m_lastChunkRead = true;
+        // An empty final read adds nothing: the source ended right after a line end.
+        if (n == 0) {
+            return Status::Line;
+        }
+    }
+    if (n == kChunkSize) {
+        // Keep the chunk up to its last LF; the next chunk starts after it.
+        const void* lastLf = ::memrchr(m_chunk.data(), kLf, kChunkSize);
+        if (lastLf == nullptr) {
+            return Status::LineTooLong;
+        }
+        n = static_cast<std::size_t>(static_cast<const char*>(lastLf) - m_chunk.data()) + 1;
+        m_chunkOffset += n;
+        if (!m_source.seek(m_chunkOffset)) {
+            return Status::ReadError;
+        }
+    }
+    if (m_inspector != nullptr && !m_inspector->inspect(std::span<const unsigned char>(
+                                      reinterpret_cast<const unsigned char*>(m_chunk.data()), n))) {
+        return Status::Stopped;
+    }
+    if (m_lastChunkRead) {
+        if (m_chunk[n - 1] == kCtrlZ) {
+            m_chunk[n - 1] = kCr;
+            m_chunk[n++] = kLf;
+        } else if (m_chunk[n - 1] != kLf) {
+            m_chunk[n++] = kCr;
+            m_chunk[n++] = kLf;
+        }
+    }
+    cutLines(n);
+    return Status::Line;
+}
+
+void LineReader::cutLines(std::size_t length) {
+    std::uint16_t terminators = 0;
+    bool crSeen = false;
+    std::size_t start = 0;
+    auto addLine = [&](std::size_t next) {
+        const void* nul = std::memchr(m_chunk.data() + start, 0, next - start);
+        const std::size_t textEnd =
+            nul != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(nul) - m_chunk.data())
+                : next;
+        m_lines[m_lineCount++] =
+            LineSlot{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(textEnd - start),
+                     terminators, static_cast<std::uint16_t>(next)};
+        terminators = 0;
+        start = next;
+    };
+    for (std::size_t i = 0; i < length; ++i) {
+        const char byte = m_chunk[i];
+        if (byte == kLf) {
+            m_chunk[i] = '\0';
+            ++terminators;
+            crSeen = false;
+            addLine(i + 1);
+        } else if (byte == kCr) {
+            m_chunk[i] = '\0';
+            ++terminators;
+            crSeen = true;
+        } else {
+            if (crSeen) {
+                // The line before ended with CR alone.
+                crSeen = false;
+                addLine(i);
+            }
+            if (byte == kFormFeed) {
+                m_chunk[i] = ' ';
+            }
+        }
+    }
+    if (start < length) {
+        addLine(length);
+    }
+}
+
+}  // namespace corvena
