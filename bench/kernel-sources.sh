@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Prints the path of a large real C source made of the kernel's kernel/, mm/
+# and lib/ C files (Debian's linux-source-6.1), building it once. Files with
+# a line of 500 characters or more are left out: the print job refuses them.
+set -euo pipefail
+out=${CORVENA_BENCH_DIR:-/tmp/corvena-bench}
+combined=$out/kernel-sources.c
+if [ -s "$combined" ]; then
+  echo "$combined"
+  exit 0
+fi
+tarball=$(ls /usr/src/linux-source-6.1*.tar.xz 2>/dev/null | head -n 1 || true)
+if [ -z "$tarball" ]; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    linux-source-6.1 xz-utils >&2
+  tarball=$(ls /usr/src/linux-source-6.1*.tar.xz | head -n 1)
+fi
+mkdir -p "$out/tree"
+top=$(tar -tJf "$tarball" | head -n 1 | cut -d/ -f1)
+tar -xJf "$tarball" -C "$out/tree" --wildcards "$top/kernel/*" "$top/mm/*" "$top/lib/*" >&2
+find "$out/tree/$top/kernel" "$out/tree/$top/mm" "$out/tree/$top/lib" -name '*.c' | sort |
+  while read -r file; do
+    if awk 'length($0) >= 499 { bad = 1; exit } END { exit !bad }' "$file"; then
+      continue
+    fi
+    cat "$file"
+  done >"$combined"
+echo "$combined"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace corvena::cli {
+
+enum class ValueKind {
+    None,      ///< a flag: --quiet
+    Required,  ///< --config FILE or --config=FILE
+    Optional,  ///< --color or --color=WHEN
+};
+
+struct OptionSpec {
+    std::string_view name;  ///< without the leading "--"
+    ValueKind value = ValueKind::None;
+};
+
+/// Options in the GNU long form; "--" ends them, and every other argument is
+/// one name, blanks included.
+struct ParsedOptions {
+    std::map<std::string, std::vector<std::string>, std::less<>> values;
+    std::vector<std::string> operands;
+    std::string error;  ///< empty when the arguments were understood
+
+    bool has(std::string_view name) const { return values.find(name) != values.end(); }
+    /// The last value given for an option, if any.
+    std::optional<std::string> last(std::string_view name) const;
+};
+
+ParsedOptions parseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs);
+
+}  // namespace corvena::cli

@@ -1,0 +1,94 @@
+#include "cli/ScanCommand.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "cli/Configuration.h"
+#include "cli/ConsoleMessageHost.h"
+#include "cli/Options.h"
+#include "cli/ScanOutput.h"
+#include "core/app/ScanJob.h"
+
+namespace corvena::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: corvena scan [--config FILE] [--lang NAME|NUMBER] [--json] [--color[=WHEN]] FILE...\n"
+    "Shows how each FILE splits into code and comments (comments in bold).\n"
+    "  --config FILE     configuration file to use (created with defaults when missing)\n"
+    "  --lang NAME|NUM   comment syntax to use instead of the one the file name selects\n"
+    "                    (Cpp, C, CHeader, Pascal, PascalHeader, Assembler, Basic, Clipper,\n"
+    "                    Cobol, Fortran, Lisp, PovRay, Generic, UserDefined, or its number)\n"
+    "  --json            one JSON object per line: file, line, text, tags, depth, delimiter\n"
+    "  --color[=WHEN]    bold comments: auto (on a terminal, the default), always, never\n";
+
+int usageError(std::string_view problem) {
+    std::fprintf(stderr, "corvena scan: %.*s\n%.*s", static_cast<int>(problem.size()),
+                 problem.data(), static_cast<int>(kUsage.size()), kUsage.data());
+    return 2;
+}
+
+}  // namespace
+
+int runScanCommand(std::span<const std::string> args) {
+    static constexpr std::array<OptionSpec, 5> kOptions{{
+        {"config", ValueKind::Required},
+        {"lang", ValueKind::Required},
+        {"json", ValueKind::None},
+        {"color", ValueKind::Optional},
+        {"help", ValueKind::None},
+    }};
+    const ParsedOptions options = parseOptions(args, kOptions);
+    if (!options.error.empty()) {
+        return usageError(options.error);
+    }
+    if (options.has("help")) {
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        return 0;
+    }
+    if (options.operands.empty()) {
+        return usageError("no file given");
+    }
+
+    std::optional<LanguageId> language;
+    if (auto name = options.last("lang")) {
+        language = parseLanguageId(*name);
+        if (!language) {
+            return usageError("unknown language '" + *name + "'");
+        }
+    }
+
+    bool bold = ::isatty(STDOUT_FILENO) != 0;
+    if (options.has("color")) {
+        const std::string when = options.last("color").value_or("auto");
+        if (when == "always") {
+            bold = true;
+        } else if (when == "never") {
+            bold = false;
+        } else if (when != "auto") {
+            return usageError("--color takes auto, always or never, not '" + when + "'");
+        }
+    }
+
+    ConsoleMessageHost messages;
+    const auto configuration = openConfiguration(options.last("config"));
+    const ProgramSettings& settings = configuration->settings;
+
+    std::unique_ptr<ScanSink> sink;
+    if (options.has("json")) {
+        sink = std::make_unique<JsonScanSink>(stdout);
+    } else {
+        sink = std::make_unique<TextScanSink>(stdout, bold, options.operands.size() > 1);
+    }
+    ScanJob job(settings, messages, *sink);
+    bool allScanned = true;
+    for (const std::string& file : options.operands) {
+        allScanned = job.scanFile(file, language) && allScanned;
+    }
+    return allScanned ? 0 : 1;
+}
+
+}  // namespace corvena::cli
