@@ -1,0 +1,11 @@
+#include "core/app/ProgramSettings.h"
+
+namespace corvena {
+
+void deriveCustomFlags(ProgramSettings& settings) {
+    settings.CustomSingleOn = settings.CustomSingle.empty() ? 0 : 1;
+    // A block comment needs both of its identifiers.
+    settings.CustomBlockOn = (settings.CustomStart.empty() || settings.CustomEnd.empty()) ? 0 : 1;
+}
+
+}  // namespace corvena
