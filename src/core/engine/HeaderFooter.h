@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/app/ProgramSettings.h"
+#include "core/engine/PageGeometry.h"
+#include "core/engine/PrintDevice.h"
+
+namespace corvena {
+
+struct CalendarDate {
+    int year = 0;
+    int month = 0;  ///< 1..12
+    int day = 0;    ///< 1..31
+    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+/// "5-Nov-1995", or "Unavailable" without a date.
+std::string dateText(const std::optional<CalendarDate>& date);
+
+/// What a source's pages show besides its text.
+struct HeaderInputs {
+    std::string title;                 ///< display name, or the clipboard's description
+    std::optional<CalendarDate> date;  ///< none: "Unavailable"
+};
+
+/// Draws the title, page number and date of every page of one source, with
+/// the rules under the header and over the footer, in the bold variant of
+/// the normal font. Page numbers start at 1 for every source.
+class HeaderFooter {
+public:
+    HeaderFooter(const ProgramSettings& settings, HeaderInputs inputs)
+        : m_settings(settings), m_inputs(std::move(inputs)) {}
+
+    /// Draws the decoration of the first page (firstPage) or of the next one.
+    void draw(bool firstPage, PrintDevice& device, FontHandle normalFont,
+              const PageGeometry& geometry);
+
+    int pageNumber() const { return m_pageNumber; }
+
+private:
+    const ProgramSettings& m_settings;
+    HeaderInputs m_inputs;
+    int m_pageNumber = 0;
+};
+
+}  // namespace corvena

@@ -1,0 +1,130 @@
+#include "core/engine/PageLayout.h"
+
+#include "core/engine/DeviceArithmetic.h"
+
+namespace corvena {
+
+PageLayout::PageLayout(PrintDevice& device, const ProgramSettings& settings, FontHandle normalFont,
+                       FontHandle commentFont, const CharMetrics& metrics,
+                       HeaderFooter& headerFooter, const bool& cancelRequested)
+    : m_device(device),
+      m_settings(settings),
+      m_normalFont(normalFont),
+      m_commentFont(commentFont),
+      m_metrics(metrics),
+      m_headerFooter(headerFooter),
+      m_cancelRequested(cancelRequested) {}
+
+void PageLayout::start() {
+    m_geometry = computePageGeometry(m_device, m_normalFont, m_settings);
+    m_y = m_geometry.top;
+    m_headerFooter.draw(true, m_device, m_normalFont, m_geometry);
+}
+
+PageLayout::LineResult PageLayout::layoutLine(std::string_view line, std::span<const FontRole> tags,
+                                              std::span<const std::int16_t> widths) {
+    const PageGeometry& g = m_geometry;
+    const bool commentTaller = m_metrics.commentHeight > m_metrics.normalHeight;
+    const FontRole tallRole = commentTaller ? FontRole::Comment : FontRole::Normal;
+    const int tallHeight = commentTaller ? m_metrics.commentHeight : m_metrics.normalHeight;
+
+    // Leading blanks become indentation unless they alone are wider than the body.
+    std::size_t blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ') {
+        ++blanks;
+    }
+    long long indent = static_cast<long long>(blanks) * m_metrics.indentUnit;
+    if (indent > static_cast<long long>(g.right) - g.left) {
+        blanks = 0;
+        indent = 0;
+    }
+    const int x0 = g.left + static_cast<int>(indent);
+
+    std::size_t rowStart = blanks;
+    do {
+        long long x = x0;
+        std::size_t lastBreak = 0;  // one past the last blank or comma of the row; 0: none
+        bool tall = false;
+        std::size_t pos = rowStart;
+        for (; pos < line.size(); ++pos) {
+            if (x + widths[pos] > g.right) {
+                break;
+            }
+            if (line[pos] == ' ' || line[pos] == ',') {
+                lastBreak = pos + 1;
+            }
+            if (tags[pos] == tallRole) {
+                tall = true;
+            }
+            x += widths[pos];
+        }
+        std::size_t rowEnd = pos;
+        if (pos < line.size() && lastBreak > rowStart) {
+            rowEnd = lastBreak;
+        }
+        if (rowEnd == rowStart && rowStart < line.size()) {
+            // Not even one character fits: print it alone so the line moves on.
+            rowEnd = rowStart + 1;
+            tall = tall || tags[rowStart] == tallRole;
+        }
+
+        const int height = tall ? tallHeight : m_metrics.normalHeight;
+        if (!placeRow(height)) {
+            return LineResult::Stop;
+        }
+        printRow(line.substr(rowStart, rowEnd - rowStart),
+                 tags.subspan(rowStart, rowEnd - rowStart),
+                 widths.subspan(rowStart, rowEnd - rowStart), x0, height);
+        rowStart = rowEnd;
+    } while (rowStart < line.size());
+    return LineResult::Done;
+}
+
+bool PageLayout::placeRow(int height) {
+    const int extra = truncateToInt(height * m_settings.LineSpacingFactor - height);
+    m_y += height + extra;
+    if (m_y + extra > m_geometry.bottom) {
+        if (m_device.endPage() < 0) {
+            m_pageEndFailed = true;
+            return false;
+        }
+        if (m_cancelRequested) {
+            return false;
+        }
+        m_device.startPage();
+        m_headerFooter.draw(false, m_device, m_normalFont, m_geometry);
+        m_y = m_geometry.top + height + extra;
+    }
+    return true;
+}
+
+void PageLayout::printRow(std::string_view row, std::span<const FontRole> tags,
+                          std::span<const std::int16_t> widths, int x0, int height) {
+    const int clipRight = m_geometry.right + 1;
+    const bool exactSpacing = m_settings.CharSpacingFactor == 1.0;
+    m_device.setTextAlign(TextAlign{HorizontalAlign::Left, VerticalAlign::Bottom});
+    int x = x0;
+    std::size_t runStart = 0;
+    while (runStart < row.size()) {
+        const FontRole role = tags[runStart];
+        const bool normal = role == FontRole::Normal;
+        m_device.selectFont(normal ? m_normalFont : m_commentFont);
+        std::size_t runEnd = runStart + 1;
+        while (runEnd < row.size() && (tags[runEnd] == FontRole::Normal) == normal) {
+            ++runEnd;
+        }
+        const std::string_view run = row.substr(runStart, runEnd - runStart);
+        const auto advances = widths.subspan(runStart, runEnd - runStart);
+        m_device.extTextOut(Point{x, m_y}, Rect{x, m_y - height, clipRight, m_y}, run, advances);
+        if (exactSpacing) {
+            x += m_device.textExtent(run);
+        } else {
+            for (std::int16_t width : advances) {
+                x += width;
+            }
+        }
+        runStart = runEnd;
+    }
+}
+
+}  // namespace corvena

@@ -1,0 +1,238 @@
+#include "devices/trace/TraceDevice.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <utility>
+
+#include "core/app/TextEncoding.h"
+
+namespace corvena {
+namespace {
+
+constexpr int kInitialFont = 1;
+
+void appendInt(std::string& out, long long value) {
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+int emOf(const LogicalFont& font) {
+    return font.Height == 0 ? 40 : std::abs(font.Height);
+}
+
+std::string fontJson(const LogicalFont& font) {
+    std::string json = "{\"face\":";
+    appendJsonBytes(json, font.FaceName);
+    json += ",\"height\":";
+    appendInt(json, font.Height);
+    json += ",\"weight\":";
+    appendInt(json, font.Weight);
+    json += ",\"italic\":";
+    json += font.Italic != 0 ? '1' : '0';
+    json += ",\"underline\":";
+    json += font.Underline != 0 ? '1' : '0';
+    json += '}';
+    return json;
+}
+
+const char* horizontalName(HorizontalAlign align) {
+    switch (align) {
+        case HorizontalAlign::Center:
+            return "center";
+        case HorizontalAlign::Right:
+            return "right";
+        case HorizontalAlign::Left:
+            break;
+    }
+    return "left";
+}
+
+}  // namespace
+
+TraceDevice::TraceDevice(TraceSink& sink, TraceGeometry geometry, TraceFailures failures)
+    : m_sink(sink), m_geometry(geometry), m_failures(failures) {
+    LogicalFont system;
+    system.Weight = 400;
+    system.FaceName = "System";
+    m_fonts.emplace(kInitialFont, Font{system, fontJson(system)});
+    m_selected = FontHandle{kInitialFont};
+    m_nextFont = kInitialFont + 1;
+}
+
+TraceDevice::~TraceDevice() = default;
+
+int TraceDevice::deviceCaps(DeviceCap cap) const {
+    switch (cap) {
+        case DeviceCap::LogPixelsX:
+            return m_geometry.dpiX;
+        case DeviceCap::LogPixelsY:
+            return m_geometry.dpiY;
+        case DeviceCap::HorzRes:
+            return m_geometry.horzRes;
+        case DeviceCap::VertRes:
+            return m_geometry.vertRes;
+    }
+    return 0;
+}
+
+int TraceDevice::startDoc(std::string_view documentName) {
+    m_line = "{\"op\":\"startdoc\",\"name\":";
+    appendJsonBytes(m_line, documentName);
+    m_line += "}\n";
+    m_sink.write(m_line);
+    if (m_failures.startDoc) {
+        m_lastError = "the test device refuses to start documents";
+        return -1;
+    }
+    m_documentOpen = true;
+    m_page = 0;
+    return 1;
+}
+
+int TraceDevice::startPage() {
+    ++m_page;
+    m_sink.write("{\"op\":\"startpage\"}\n");
+    return 1;
+}
+
+int TraceDevice::endPage() {
+    m_sink.write("{\"op\":\"endpage\"}\n");
+    if (m_abortProc && !m_abortProc()) {
+        m_lastError = "the document was cancelled";
+        return -1;
+    }
+    if (m_failures.endPageOnPage != 0 && m_page == m_failures.endPageOnPage) {
+        m_lastError = "the test device fails this page";
+        return -1;
+    }
+    return 1;
+}
+
+int TraceDevice::endDoc() {
+    m_sink.write("{\"op\":\"enddoc\"}\n");
+    m_documentOpen = false;
+    return 1;
+}
+
+int TraceDevice::abortDoc() {
+    m_sink.write("{\"op\":\"abortdoc\"}\n");
+    m_documentOpen = false;
+    return 1;
+}
+
+FontHandle TraceDevice::createFont(const LogicalFont& font) {
+    ++m_createCalls;
+    if (m_createCalls == m_failures.createFontCall) {
+        return FontHandle{};
+    }
+    const int id = m_nextFont++;
+    m_fonts.emplace(id, Font{font, fontJson(font)});
+    return FontHandle{id};
+}
+
+FontHandle TraceDevice::selectFont(FontHandle font) {
+    ++m_selectCalls;
+    if (m_selectCalls == m_failures.selectFontCall || m_fonts.find(font.id) == m_fonts.end()) {
+        return FontHandle{};
+    }
+    return std::exchange(m_selected, font);
+}
+
+void TraceDevice::deleteFont(FontHandle font) {
+    // The initial font and the selected font stay, as a device context keeps them.
+    if (font.id != kInitialFont && font != m_selected) {
+        m_fonts.erase(font.id);
+    }
+}
+
+std::optional<LogicalFont> TraceDevice::fontDescription(FontHandle font) const {
+    auto it = m_fonts.find(font.id);
+    if (it == m_fonts.end()) {
+        return std::nullopt;
+    }
+    return it->second.description;
+}
+
+int TraceDevice::advanceOf(const LogicalFont& font, unsigned char code) {
+    const int em = emOf(font);
+    if (font.fixedPitch()) {
+        return em * 3 / 5;
+    }
+    return std::max(1, em * (30 + (code * 7) % 41) / 100);
+}
+
+TextMetrics TraceDevice::textMetrics() const {
+    const int em = emOf(selected().description);
+    return TextMetrics{em + em / 4, em, em / 4};
+}
+
+int TraceDevice::textExtent(std::string_view text) const {
+    const LogicalFont& font = selected().description;
+    int width = 0;
+    for (char c : text) {
+        width += advanceOf(font, static_cast<unsigned char>(c));
+    }
+    return width;
+}
+
+void TraceDevice::charWidths(CharWidthTable& widths) const {
+    const LogicalFont& font = selected().description;
+    for (int c = 0; c < 256; ++c) {
+        widths[c] = static_cast<std::int16_t>(advanceOf(font, static_cast<unsigned char>(c)));
+    }
+}
+
+void TraceDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
+                             std::span<const std::int16_t> advances) {
+    std::string& out = m_line;
+    out.assign("{\"op\":\"text\",\"x\":");
+    appendInt(out, at.x);
+    out += ",\"y\":";
+    appendInt(out, at.y);
+    out += ",\"halign\":\"";
+    out += horizontalName(m_align.horizontal);
+    out += m_align.vertical == VerticalAlign::Top ? "\",\"valign\":\"top\",\"font\":"
+                                                  : "\",\"valign\":\"bottom\",\"font\":";
+    out += selected().json;
+    out += ",\"clip\":[";
+    appendInt(out, clip.left);
+    out += ',';
+    appendInt(out, clip.top);
+    out += ',';
+    appendInt(out, clip.right);
+    out += ',';
+    appendInt(out, clip.bottom);
+    out += "],\"text\":";
+    appendJsonBytes(out, text);
+    if (advances.empty()) {
+        out += ",\"adv\":null}\n";
+    } else {
+        out += ",\"adv\":[";
+        for (std::size_t i = 0; i < advances.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            appendInt(out, advances[i]);
+        }
+        out += "]}\n";
+    }
+    m_sink.write(out);
+}
+
+void TraceDevice::drawLine(Point from, Point to) {
+    std::string& out = m_line;
+    out.assign("{\"op\":\"line\",\"x1\":");
+    appendInt(out, from.x);
+    out += ",\"y1\":";
+    appendInt(out, from.y);
+    out += ",\"x2\":";
+    appendInt(out, to.x);
+    out += ",\"y2\":";
+    appendInt(out, to.y);
+    out += "}\n";
+    m_sink.write(out);
+}
+
+}  // namespace corvena

@@ -1,0 +1,302 @@
+#include "core/engine/PageLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/LayoutHarness.h"
+#include "support/ScanHarness.h"
+#include "support/TraceReader.h"
+
+namespace corvena {
+namespace {
+
+using test::LayoutRun;
+using test::summariesStartingWith;
+using test::summarizeTrace;
+
+// Default page of the test device: body 250..2199 x 305..2894, rows 52 high,
+// Courier New 10 pt is 25 units a character, 77 characters to a row.
+
+TEST(PageLayout, DefaultPageWithHeaderFooterAndTwoFonts) {
+    LayoutRun run;
+    const std::string trace = run.print({"int x; /* note */"});
+    const std::vector<std::string> expected{
+        "startdoc t.c",
+        "startpage",
+        "text 250,250 left/top 700 [250,250,2200,302] t.c",
+        "text 2199,2898 right/top 700 [250,2898,2200,2950] Page 1",
+        "text 2199,250 right/top 700 [250,250,2200,302] 5-Nov-1995",
+        "line 250,303 2200,303",
+        "line 250,2896 2200,2896",
+        "text 250,357 left/bottom 400 [250,305,2200,357] int x; ",
+        "text 425,357 left/bottom 700 [425,305,2200,357] /* note */",
+        "endpage",
+        "enddoc",
+    };
+    EXPECT_EQ(summarizeTrace(trace), expected);
+    EXPECT_EQ(run.liveFontsAfter, 0);
+    // The advances are the widths the scanner recorded.
+    const auto ops = test::traceOps(trace);
+    EXPECT_EQ(ops[7]["adv"], nlohmann::json(std::vector<int>(7, 25)));
+    EXPECT_EQ(ops[7]["font"]["height"], -42);
+    EXPECT_EQ(ops[7]["font"]["face"], "Courier New");
+}
+
+struct RowCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> rows;  // body text operations only
+    double rightMargin = 1.0;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageLayoutRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(PageLayoutRows, WrapsAndPlaces) {
+    LayoutRun run;
+    run.language = LanguageId::Generic;
+    run.settings.RightMargin = GetParam().rightMargin;
+    const std::string trace = run.print(GetParam().lines);
+    std::vector<std::string> rows;
+    for (const auto& op : summarizeTrace(trace)) {
+        if (op.find("left/bottom") != std::string::npos) {
+            rows.push_back(op);
+        }
+    }
+    EXPECT_EQ(rows, GetParam().rows);
+}
+
+const std::string k13 = "wordwordword ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrapping, PageLayoutRows,
+    ::testing::Values(
+        RowCase{"at the last blank that fits",
+                {k13 + k13 + k13 + k13 + k13 + k13 + k13 + "wordwordword"},
+                {"text 250,357 left/bottom 400 [250,305,2200,357] " + k13 + k13 + k13 + k13 + k13,
+                 "text 250,409 left/bottom 400 [250,357,2200,409] " + k13 + k13 + "wordwordword"}},
+        RowCase{"at a comma",
+                {std::string(70, 'x') + "," + std::string(20, 'y')},
+                {"text 250,357 left/bottom 400 [250,305,2200,357] " + std::string(70, 'x') + ",",
+                 "text 250,409 left/bottom 400 [250,357,2200,409] " + std::string(20, 'y')}},
+        RowCase{"at the later of blank and comma",
+                {std::string(60, 'x') + " " + std::string(10, 'x') + "," + std::string(20, 'y')},
+                {"text 250,357 left/bottom 400 [250,305,2200,357] " + std::string(60, 'x') + " " +
+                     std::string(10, 'x') + ",",
+                 "text 250,409 left/bottom 400 [250,357,2200,409] " + std::string(20, 'y')}},
+        RowCase{"inside a long word",
+                {std::string(100, 'x')},
+                {"text 250,357 left/bottom 400 [250,305,2200,357] " + std::string(77, 'x'),
+                 "text 250,409 left/bottom 400 [250,357,2200,409] " + std::string(23, 'x')}},
+        RowCase{"continuation rows keep the indentation",
+                {"    " + std::string(100, 'x')},
+                {"text 350,357 left/bottom 400 [350,305,2200,357] " + std::string(73, 'x'),
+                 "text 350,409 left/bottom 400 [350,357,2200,409] " + std::string(27, 'x')}},
+        RowCase{"leading blanks wider than the body print as characters",
+                {std::string(20, ' ') + "x"},
+                {"text 250,357 left/bottom 400 [250,305,700,357] " + std::string(17, ' '),
+                 "text 250,409 left/bottom 400 [250,357,700,409]    x"},
+                6.0},
+        RowCase{"a body narrower than one character takes one per row",
+                {"abc"},
+                {"text 250,357 left/bottom 400 [250,305,262,357] a",
+                 "text 250,409 left/bottom 400 [250,357,262,409] b",
+                 "text 250,461 left/bottom 400 [250,409,262,461] c"},
+                7.46},
+        RowCase{"an empty line takes a row and draws nothing",
+                {"a", "", "   ", "b"},
+                {"text 250,357 left/bottom 400 [250,305,2200,357] a",
+                 "text 250,513 left/bottom 400 [250,461,2200,513] b"}}),
+    [](const auto& info) { return test::testName(info.param.name); });
+
+TEST(PageLayout, TallCommentFontRaisesOnlyRowsWithComments) {
+    LayoutRun run;
+    run.settings.BoldFont.Points = 14;  // height -58: cell 72, 34 a character
+    const std::string trace = run.print({"int a; // c", "int b;"});
+    EXPECT_EQ(summariesStartingWith(trace, "text 250,"),
+              (std::vector<std::string>{"text 250,250 left/top 700 [250,250,2200,302] t.c",
+                                        "text 250,377 left/bottom 400 [250,305,2200,377] int a; ",
+                                        "text 250,429 left/bottom 400 [250,377,2200,429] int b;"}));
+    EXPECT_EQ(summariesStartingWith(trace, "text 425,"),
+              std::vector<std::string>{"text 425,377 left/bottom 700 [425,305,2200,377] // c"});
+}
+
+TEST(PageLayout, SmallerCommentFontKeepsNormalHeight) {
+    LayoutRun run;
+    run.settings.BoldFont.Points = 8;
+    const std::string trace = run.print({"// all comment", "x"});
+    EXPECT_EQ(
+        summariesStartingWith(trace, "text 250,357 left/bottom"),
+        std::vector<std::string>{"text 250,357 left/bottom 700 [250,305,2200,357] // all comment"});
+    EXPECT_EQ(summariesStartingWith(trace, "text 250,409 left/bottom").size(), 1u);
+}
+
+struct SpacingCase {
+    const char* name;
+    double factor;
+    int firstY;
+    int secondY;
+    int rowsOnFirstPage;
+};
+
+void PrintTo(const SpacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageLayoutLineSpacing : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(PageLayoutLineSpacing, RowsAndPageBreaks) {
+    const SpacingCase& c = GetParam();
+    LayoutRun run;
+    run.language = LanguageId::Generic;
+    run.settings.LineSpacingFactor = c.factor;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 60; ++i) {
+        lines.push_back("line " + std::to_string(i));
+    }
+    const std::vector<std::string> ops = summarizeTrace(run.print(lines));
+    std::vector<std::string> firstPage;
+    std::size_t i = 0;
+    for (; ops[i] != "endpage"; ++i) {
+        if (ops[i].find("left/bottom") != std::string::npos) {
+            firstPage.push_back(ops[i]);
+        }
+    }
+    ASSERT_EQ(static_cast<int>(firstPage.size()), c.rowsOnFirstPage);
+    EXPECT_EQ(firstPage[0], "text 250," + std::to_string(c.firstY) + " left/bottom 400 [250," +
+                                std::to_string(c.firstY - 52) + ",2200," +
+                                std::to_string(c.firstY) + "] line 1");
+    EXPECT_EQ(firstPage[1].substr(0, 13), "text 250," + std::to_string(c.secondY) + " ");
+    // The next page starts with its decoration, then the next line at the first row.
+    EXPECT_EQ(ops[i + 1], "startpage");
+    EXPECT_EQ(ops[i + 3], "text 2199,2898 right/top 700 [250,2898,2200,2950] Page 2");
+    EXPECT_EQ(ops[i + 7], "text 250," + std::to_string(c.firstY) + " left/bottom 400 [250," +
+                              std::to_string(c.firstY - 52) + ",2200," + std::to_string(c.firstY) +
+                              "] line " + std::to_string(c.rowsOnFirstPage + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, PageLayoutLineSpacing,
+                         ::testing::Values(SpacingCase{"Single", 1.0, 357, 409, 49},
+                                           SpacingCase{"OneAndAHalf", 1.5, 383, 461, 32}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageLayout, CharacterSpacingUsesScaledWidths) {
+    LayoutRun run;
+    run.settings.CharSpacingFactor = 1.5;  // 25 -> 37.5 -> 38
+    const std::string trace = run.print({"  ab /* c */"});
+    const auto ops = test::traceOps(trace);
+    std::vector<std::string> body;
+    for (const auto& op : ops) {
+        if (op["op"] == "text" && op["valign"] == "bottom") {
+            body.push_back(test::summarize(op));
+            EXPECT_EQ(op["adv"][0], 38);
+        }
+    }
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "text 326,357 left/bottom 400 [326,305,2200,357] ab ",
+                        "text 440,357 left/bottom 700 [440,305,2200,357] /* c */"}));
+}
+
+struct StackCase {
+    const char* name;
+    std::int16_t horz;
+    std::int16_t vert;
+    std::vector<std::string> decoration;
+};
+
+void PrintTo(const StackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HeaderFooterStacks : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(HeaderFooterStacks, ThreeItemsInOnePlace) {
+    const StackCase& c = GetParam();
+    LayoutRun run;
+    auto& s = run.settings;
+    s.TitleHorz = s.PageNumHorz = s.DateHorz = c.horz;
+    s.TitleVert = s.PageNumVert = s.DateVert = c.vert;
+    std::vector<std::string> ops = summarizeTrace(run.print({}));
+    EXPECT_EQ(std::vector<std::string>(ops.begin() + 2, ops.end() - 2), c.decoration);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HeaderFooterStacks,
+    ::testing::Values(
+        // Body top 250 + 3 rows + 3; from the top: title, date, page number.
+        StackCase{"TopRight",
+                  3,
+                  1,
+                  {"text 2199,250 right/top 700 [250,250,2200,302] t.c",
+                   "text 2199,354 right/top 700 [250,354,2200,406] Page 1",
+                   "text 2199,302 right/top 700 [250,302,2200,354] 5-Nov-1995",
+                   "line 250,407 2200,407", "line 250,2948 2200,2948"}},
+        // Body bottom 2949 - 3 rows - 3; from the body down: title, date, page number.
+        StackCase{"BottomCentre",
+                  2,
+                  2,
+                  {"text 1224,2794 center/top 700 [250,2794,2200,2846] t.c",
+                   "text 1224,2898 center/top 700 [250,2898,2200,2950] Page 1",
+                   "text 1224,2846 center/top 700 [250,2846,2200,2898] 5-Nov-1995",
+                   "line 250,251 2200,251", "line 250,2792 2200,2792"}},
+        // Out-of-range places leave the items out altogether.
+        StackCase{"OutOfRange", 4, 1, {"line 250,251 2200,251", "line 250,2948 2200,2948"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeaderFooterRules, OnlyTheHeaderRule) {
+    LayoutRun run;
+    run.settings.WantTitle = run.settings.WantPageNum = run.settings.WantDate = 0;
+    run.settings.WantFooterSep = 0;
+    const std::vector<std::string> ops = summarizeTrace(run.print({"x"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"startdoc t.c", "startpage", "line 250,251 2200,251",
+                                             "text 250,305 left/bottom 400 [250,253,2200,305] x",
+                                             "endpage", "enddoc"}));
+}
+
+TEST(HeaderFooterRules, NothingWantedDrawsNothing) {
+    LayoutRun run;
+    auto& s = run.settings;
+    s.WantTitle = s.WantPageNum = s.WantDate = s.WantHeaderSep = s.WantFooterSep = 0;
+    EXPECT_EQ(summarizeTrace(run.print({})),
+              (std::vector<std::string>{"startdoc t.c", "startpage", "endpage", "enddoc"}));
+}
+
+TEST(HeaderFooterTitle, LongTitleIsClippedAtTheBodysRightEdge) {
+    LayoutRun run;
+    run.header.title = std::string(120, 'T');
+    run.settings.TitleHorz = 2;
+    const auto ops = summariesStartingWith(run.print({}), "text 1224,250");
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0], "text 1224,250 center/top 700 [250,250,2200,302] " + std::string(120, 'T'));
+}
+
+TEST(PageLayoutStops, EndPageFailureStopsAtTheBreak) {
+    LayoutRun run;
+    run.failures.endPageOnPage = 1;
+    std::vector<std::string> lines(60, "x");
+    const std::vector<std::string> ops = summarizeTrace(run.print(lines));
+    EXPECT_TRUE(run.stopped);
+    EXPECT_TRUE(run.pageEndFailed);
+    EXPECT_EQ(ops.back(), "endpage");
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "startpage"), 1);
+    EXPECT_EQ(run.liveFontsAfter, 0);
+}
+
+TEST(PageLayoutStops, CancelDuringPageOutputStops) {
+    LayoutRun run;
+    run.cancelOnEndPage = 2;
+    std::vector<std::string> lines(120, "x");
+    const std::vector<std::string> ops = summarizeTrace(run.print(lines));
+    EXPECT_TRUE(run.stopped);
+    EXPECT_FALSE(run.pageEndFailed);
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "endpage"), 2);
+    EXPECT_EQ(ops.back(), "endpage");
+}
+
+}  // namespace
+}  // namespace corvena
