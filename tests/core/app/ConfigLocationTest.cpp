@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/ScanHarness.h"
-#include "support/TemporaryDirectory.h"
+#include "support/Process.h"
 
 namespace corvena {
 namespace {
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return test::testName(info.param.name); });
 
 TEST(CreateParentDirectory, MakesEveryMissingLevel) {
-    test::TemporaryDirectory dir;
+    test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     std::string error;
     EXPECT_TRUE(createParentDirectory(dir.file("a/b/corvena/CORV20.INI"), &error)) << error;
@@ -131,7 +131,7 @@ TEST(CreateParentDirectory, MakesEveryMissingLevel) {
 }
 
 TEST(CreateParentDirectory, FileInTheWayIsReported) {
-    test::TemporaryDirectory dir;
+    test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     std::ofstream(dir.file("a")) << "x";
     std::string error;

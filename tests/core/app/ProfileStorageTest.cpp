@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/FailingProfileStorage.h"
-#include "support/TemporaryDirectory.h"
+#include "support/Process.h"
 
 namespace corvena {
 namespace {
@@ -62,7 +62,7 @@ class PosixProfileStorageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
 
-    test::TemporaryDirectory dir;
+    test::TempDir dir;
     PosixProfileStorage storage;
 };
 
@@ -187,7 +187,7 @@ protected:
     }
 
     const std::string kNew = "[Misc]\nShowFontWarning=0\n[PageLayout]\nLeftMargin=2.5\n";
-    test::TemporaryDirectory dir;
+    test::TempDir dir;
     test::FailingProfileStorage storage;
 };
 
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(FailingProfileStorage, WritesWholeFileWhenLimitIsNotReached) {
-    test::TemporaryDirectory dir;
+    test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     test::FailingProfileStorage storage;
     const std::string contents = "[A]\nK=1\n";
@@ -240,7 +240,7 @@ protected:
 };
 
 TEST(PosixProfileStorageShortWrites, WritesEverythingInPieces) {
-    test::TemporaryDirectory dir;
+    test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     ShortWriteStorage storage;
     const std::string contents = "[Misc]\nShowFontWarning=1\n[Files]\nNumber=0\n";
