@@ -78,22 +78,14 @@ std::vector<std::string> scanLines(CommentScanner scanner, const std::vector<std
     return result;
 }
 
-void PrintTo(const ScanCase& scanCase, std::ostream* os) { *os << scanCase.name; }
+void PrintTo(const ScanCase& scanCase, std::ostream* os) {
+    *os << scanCase.name;
+}
 
 void expectScanCase(CommentScanner scanner, const ScanCase& scanCase, const ScanContext& context) {
     ScanState state{scanCase.depthBefore, 0};
     EXPECT_EQ(scanLines(scanner, scanCase.lines, state, context), scanCase.tags);
     EXPECT_EQ(state.depth, scanCase.depthAfter);
-}
-
-std::string testName(std::string_view readable) {
-    std::string name(readable);
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
 }
 
 }  // namespace corvena::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/comments/CommentScanner.h"
+#include "support/TestNames.h"
 
 namespace corvena::test {
 
@@ -39,8 +40,5 @@ void PrintTo(const ScanCase& scanCase, std::ostream* os);
 /// Checks one row against the scanner (tags of every line, final depth).
 void expectScanCase(CommentScanner scanner, const ScanCase& scanCase,
                     const ScanContext& context = {});
-
-/// A readable case name turned into a valid GoogleTest name.
-std::string testName(std::string_view readable);
 
 }  // namespace corvena::test

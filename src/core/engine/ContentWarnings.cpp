@@ -1,0 +1,55 @@
+#include "core/engine/ContentWarnings.h"
+
+namespace corvena {
+namespace {
+
+bool armedBy(WarningMode mode) {
+    return mode != WarningMode::QuietForBatch && mode != WarningMode::QuietForSession &&
+           mode != WarningMode::NeverWarn;
+}
+
+}  // namespace
+
+void ContentWarnings::armForSource() {
+    m_warnBinaryThisSource = armedBy(m_modes.binary);
+    m_warnFormFeedThisSource = armedBy(m_modes.formFeed);
+}
+
+void ContentWarnings::endBatch() {
+    if (m_modes.binary == WarningMode::QuietForBatch) {
+        m_modes.binary = WarningMode::WarnPerFile;
+        m_warnBinaryThisSource = true;
+    }
+    if (m_modes.formFeed == WarningMode::QuietForBatch) {
+        m_modes.formFeed = WarningMode::WarnPerFile;
+        m_warnFormFeedThisSource = true;
+    }
+}
+
+bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
+    for (const unsigned char c : bytes) {
+        if (m_warnBinaryThisSource && !isTextByte(c)) {
+            if (!showContentWarning(ContentWarningKind::Binary, c)) {
+                return false;
+            }
+            m_warnBinaryThisSource = false;
+        }
+        if (c == 12 && m_warnFormFeedThisSource) {
+            if (!showContentWarning(ContentWarningKind::FormFeed, c)) {
+                return false;
+            }
+            m_warnFormFeedThisSource = false;
+        }
+    }
+    return true;
+}
+
+bool ContentWarnings::showContentWarning(ContentWarningKind kind, unsigned char byte) {
+    ContentWarningDialog dialog(kind, byte, m_displayName, m_modes, m_config, m_help);
+    m_helpState.shown = kind;
+    const int result = m_dialogs.runModal(dialog);
+    m_helpState.shown.reset();
+    return result == ContentWarningDialog::kYes;
+}
+
+}  // namespace corvena

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "core/app/ProfileFile.h"
+#include "core/dialogs/ContentWarningDialog.h"
+#include "core/dialogs/DialogBehaviour.h"
+#include "core/engine/LineReader.h"
+#include "core/engine/WarningMode.h"
+
+namespace corvena {
+
+/// The two content warnings of a run: possibly binary content and form
+/// feeds. Each is asked at most once per source, as its mode allows, before
+/// any line of the chunk holding the byte is printed.
+class ContentWarnings : public ChunkInspector {
+public:
+    ContentWarnings(WarningModes& modes, ProfileFile& config, DialogHost& dialogs, HelpViewer& help,
+                    ContentWarningHelpState& helpState)
+        : m_modes(modes),
+          m_config(config),
+          m_dialogs(dialogs),
+          m_help(help),
+          m_helpState(helpState) {}
+
+    /// Before each source of a batch.
+    void armForSource();
+    /// After a batch, also one that was stopped.
+    void endBatch();
+    /// The name the Warning dialog shows as its caption.
+    void setDisplayName(std::string displayName) { m_displayName = std::move(displayName); }
+
+    /// Checks each byte in order; false when the user chose not to go on.
+    bool inspect(std::span<const unsigned char> bytes) override;
+
+    /// Runs the Warning dialog; true for Yes.
+    bool showContentWarning(ContentWarningKind kind, unsigned char byte);
+
+    bool binaryArmed() const { return m_warnBinaryThisSource; }
+    bool formFeedArmed() const { return m_warnFormFeedThisSource; }
+
+private:
+    WarningModes& m_modes;
+    ProfileFile& m_config;
+    DialogHost& m_dialogs;
+    HelpViewer& m_help;
+    ContentWarningHelpState& m_helpState;
+    std::string m_displayName;
+    bool m_warnBinaryThisSource = true;
+    bool m_warnFormFeedThisSource = true;
+};
+
+/// True for a byte a text source may hold: 32..126, tab, LF, form feed, CR, Ctrl+Z.
+constexpr bool isTextByte(unsigned char c) {
+    return (c >= 32 && c <= 126) || c == 9 || c == 10 || c == 12 || c == 13 || c == 26;
+}
+
+}  // namespace corvena

@@ -1,0 +1,125 @@
+#include "core/engine/PrintBatch.h"
+
+#include <cstdio>
+
+#include "core/engine/MarginCheck.h"
+
+namespace corvena {
+namespace {
+
+constexpr int kFontsTopic = 170;
+
+}  // namespace
+
+bool PrintBatch::checksPass() {
+    MessageHost& messages = m_services.messages;
+    const ProgramSettings& s = m_services.settings;
+    auto refuse = [&](const char* text, int topic) {
+        messages.showMessage(helpMessage(text, topic));
+        return false;
+    };
+    if (m_list.empty()) {
+        return refuse("No filename entered.", 20);
+    }
+    if (s.NormalFont.Points == 0) {
+        return refuse(
+            "Please specify a point size to use for 'normal' uncommented code.  Use Format - Fonts "
+            "from the main menu.",
+            kFontsTopic);
+    }
+    if (s.BoldFont.Points == 0) {
+        return refuse(
+            "Please specify a point size to use for commented code.  Use Format - Fonts from the "
+            "main menu.",
+            kFontsTopic);
+    }
+    if (s.NormalFont.FaceName.empty()) {
+        return refuse(
+            "Please specify a font to use for 'normal' uncommented code.  Use Format - Fonts from "
+            "the main menu.",
+            kFontsTopic);
+    }
+    if (s.BoldFont.FaceName.empty()) {
+        return refuse(
+            "Please specify a font to use for commented code.  Use Format - Fonts from the main "
+            "menu.",
+            kFontsTopic);
+    }
+    switch (checkPrinterMargins(m_services.printer, s)) {
+        case -1:
+            return refuse("Problems accessing information about your printer.", 285);
+        case -2:
+            messages.showMessage(helpMessage(
+                "The margins specified are outwith the margins allowed by the printer driver.  "
+                "This might have been caused by changing the printer without changing "
+                "Format-Margins/Tabs.",
+                45));
+            return m_openMarginsDialog() != 2;
+        default:
+            return true;
+    }
+}
+
+BatchReport PrintBatch::run() {
+    BatchReport report;
+    if (!checksPass()) {
+        return report;
+    }
+    report.started = true;
+
+    ClipboardState& clipboard = m_services.clipboardState;
+    bool clipboardPrinted = false;
+    bool clipboardFailed = false;
+    for (std::size_t i = 0; i < m_list.size(); ++i) {
+        m_services.warnings.armForSource();
+        m_list.select(i);
+        const SourceEntry entry{m_list.at(i), m_list.at(i) == clipboard.entryText};
+        const PrintJobResult result = printSource(entry, m_services);
+        report.results.push_back(result);
+
+        bool stop = false;
+        switch (result) {
+            case PrintJobResult::Printed:
+                clipboardPrinted = clipboardPrinted || entry.isClipboard;
+                break;
+            case PrintJobResult::ClipboardUnavailable:
+                clipboardFailed = true;
+                break;
+            case PrintJobResult::PrinterUnavailable:
+                stop = true;
+                break;
+            case PrintJobResult::Cancelled:
+            case PrintJobResult::DocumentNotStarted:
+                if (i + 1 < m_list.size()) {
+                    stop = m_services.messages.showMessage(
+                               Message{"Cancel rest of print jobs?", std::string(kProgramCaption),
+                                       MessageButtons::YesNo, 0}) == MessageAnswer::Yes;
+                }
+                break;
+            default:
+                break;
+        }
+        if (stop) {
+            break;
+        }
+    }
+
+    m_services.warnings.endBatch();
+    if (clipboardFailed) {
+        removeClipboardEntry(m_list, clipboard);
+        clipboard.description.clear();
+    } else if (clipboardPrinted) {
+        removeClipboardEntry(m_list, clipboard);
+        const TimeOfDay now = m_services.clock.timeOfDay();
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, ", Prntd %02d:%02d:%02d", now.hour, now.minute,
+                      now.second);
+        clipboard.entryText = (clipboard.description.empty() ? std::string("From Clipboard")
+                                                             : clipboard.description) +
+                              stamp;
+        m_list.addEntry(clipboard.entryText);
+    }
+    return report;
+}
+
+}  // namespace corvena

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/app/FileList.h"
+#include "core/engine/PrintJob.h"
+
+namespace corvena {
+
+/// What the batch did, for front ends that report it.
+struct BatchReport {
+    bool started = false;                 ///< the checks before printing passed
+    std::vector<PrintJobResult> results;  ///< one per entry tried, in list order
+};
+
+/// The Print command: checks the fonts and margins, prints every entry of
+/// the list in order, decides after each source whether to go on, and then
+/// resets the batch-long warning choices and renames the clipboard's entry.
+class PrintBatch {
+public:
+    /// openMarginsDialog runs the Margins dialog and returns its result (1 OK, 2 Cancel).
+    PrintBatch(PrintServices& services, FileList& list, std::function<int()> openMarginsDialog)
+        : m_services(services), m_list(list), m_openMarginsDialog(std::move(openMarginsDialog)) {}
+
+    BatchReport run();
+
+private:
+    bool checksPass();
+
+    PrintServices& m_services;
+    FileList& m_list;
+    std::function<int()> m_openMarginsDialog;
+};
+
+}  // namespace corvena
