@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QRawFont>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/engine/PrintDevice.h"
+#include "devices/qt/PdfOutput.h"
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+
+namespace corvena {
+
+/// The printer device over Qt: PDF files through QPdfWriter, system printers
+/// through a configured QPrinter. Device units are the paint device's pixels
+/// at its resolution, with the origin at the top left of the printable area.
+/// Fonts need a QGuiApplication, which the caller provides.
+class QtPrintDevice final : public PrintDevice {
+public:
+    /// The resolution of PDF files, in dots per inch.
+    static constexpr int kPdfResolution = 600;
+
+    struct PdfOptions {
+        QPageSize pageSize{QPageSize::Letter};
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        /// The file the next document goes to; see setOutputPath().
+        QString outputPath;
+        /// When set, asked at every startDoc() for the document's file (it is
+        /// given the document's name) instead of outputPath.
+        std::function<QString(std::string_view documentName)> outputPathFor;
+        /// Byte-identical files for identical input (fixed creation date).
+        bool deterministic = false;
+    };
+
+    /// A device writing PDF files; the whole page is printable.
+    explicit QtPrintDevice(PdfOptions options);
+    /// A device printing through the given printer. Its margins are set to
+    /// the printer's minimum, so the printable area is all the printer can
+    /// reach.
+    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer);
+    ~QtPrintDevice() override;
+    QtPrintDevice(const QtPrintDevice&) = delete;
+    QtPrintDevice& operator=(const QtPrintDevice&) = delete;
+
+    /// PDF devices: the file the next startDoc() creates (unless outputPathFor
+    /// is set). An existing file of that name is replaced only when the new
+    /// document is complete.
+    void setOutputPath(const QString& path);
+    /// PDF devices: fixed metadata, so identical input gives identical bytes.
+    void setDeterministic(bool deterministic);
+    bool isPdf() const { return m_printer == nullptr; }
+    /// The family of the font file a handle draws with; empty for none.
+    QString resolvedFamily(FontHandle font) const;
+
+    int deviceCaps(DeviceCap cap) const override;
+    Point physicalPageSize() const override { return m_physicalPage; }
+    Point printingOffset() const override { return m_printingOffset; }
+
+    void setAbortProc(AbortProc proc) override;
+    int startDoc(std::string_view documentName) override;
+    int startPage() override;
+    int endPage() override;
+    int endDoc() override;
+    int abortDoc() override;
+    std::string lastError() const override { return m_lastError; }
+
+    FontHandle createFont(const LogicalFont& font) override;
+    FontHandle selectFont(FontHandle font) override;
+    void deleteFont(FontHandle font) override;
+    std::optional<LogicalFont> fontDescription(FontHandle font) const override;
+
+    TextMetrics textMetrics() const override;
+    int textExtent(std::string_view text) const override;
+    void charWidths(CharWidthTable& widths) const override;
+
+    void setTextAlign(TextAlign align) override { m_align = align; }
+    void extTextOut(Point at, const Rect& clip, std::string_view text,
+                    std::span<const std::int16_t> advances) override;
+    void drawLine(Point from, Point to) override;
+
+private:
+    struct Font {
+        LogicalFont description;
+        QFont font;
+        QRawFont raw;
+        std::array<quint32, 256> glyphs{};
+        CharWidthTable widths{};
+        TextMetrics metrics;
+    };
+
+    enum class State { Idle, InDocument, InPage };
+
+    std::unique_ptr<Font> makeFont(const LogicalFont& description) const;
+    void createInitialFont();
+    /// The selected font; null only when no font could be made at all.
+    const Font* selected() const;
+    void configurePdfWriter(const QString& title);
+    /// Ends the painter and drops whatever the document produced.
+    void abandonDocument();
+    int fail(std::string reason);
+
+    // PDF devices
+    PdfOptions m_pdf;
+    PdfOutput m_output;
+    std::unique_ptr<QPdfWriter> m_writer;
+    // printer devices
+    std::unique_ptr<QPrinter> m_printer;
+
+    QPagedPaintDevice* m_device = nullptr;
+    QPainter m_painter;
+    int m_resolutionX = 0;
+    int m_resolutionY = 0;
+    Point m_printable;
+    Point m_physicalPage;
+    Point m_printingOffset;
+
+    State m_state = State::Idle;
+    bool m_firstPage = false;
+    AbortProc m_abortProc;
+    std::string m_lastError;
+
+    std::map<int, std::unique_ptr<Font>> m_fonts;
+    int m_nextFontId = 1;
+    FontHandle m_initialFont;
+    FontHandle m_selectedFont;
+    TextAlign m_align;
+};
+
+}  // namespace corvena
