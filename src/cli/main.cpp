@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/PrintCommand.h"
 #include "cli/ScanCommand.h"
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: corvena <command> [options] FILE...\n"
     "commands:\n"
+    "  print    print sources to PDF files (or the test device)\n"
     "  scan     show how sources split into code and comments\n"
     "Run 'corvena <command> --help' for the options of a command.\n";
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
     }
     const std::string& command = args.front();
     const std::span<const std::string> rest(args.data() + 1, args.size() - 1);
+    if (command == "print") {
+        return corvena::cli::runPrintCommand(rest);
+    }
     if (command == "scan") {
         return corvena::cli::runScanCommand(rest);
     }

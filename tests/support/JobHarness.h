@@ -13,6 +13,7 @@
 #include "core/engine/PrintBatch.h"
 #include "core/engine/PrintJob.h"
 #include "devices/trace/TraceDevice.h"
+#include "devices/trace/TracePrinterStore.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeMessageHost.h"
 #include "support/LayoutHarness.h"
@@ -21,19 +22,19 @@
 namespace corvena::test {
 
 /// Makes trace devices that all write to one trace; can be told to make none.
-class FakePrinterStore : public PrinterStore {
+class FakePrinterStore : public TracePrinterStore {
 public:
+    FakePrinterStore() : TracePrinterStore(sink) {}
+
     std::unique_ptr<PrintDevice> createPrinterDC() override {
         ++devicesMade;
         if (devicesMade == noDeviceOnCall || noDevice) {
             return nullptr;
         }
-        return std::make_unique<TraceDevice>(sink, geometry, failures);
+        return TracePrinterStore::createPrinterDC();
     }
 
     StringTraceSink sink;
-    TraceGeometry geometry;
-    TraceFailures failures;
     bool noDevice = false;
     int noDeviceOnCall = 0;
     int devicesMade = 0;
