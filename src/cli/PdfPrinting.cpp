@@ -1,5 +1,7 @@
 #include "cli/PdfPrinting.h"
 
+#include <QHashSeed>
+
 #include "qt/GuiApplication.h"
 
 namespace corvena::cli {
@@ -18,13 +20,23 @@ QtMessageHandler installQuietHandler() {
     return qInstallMessageHandler(quietQtMessages);
 }
 
+// Qt writes a PDF's fonts in the order of a hash table, which a random seed
+// shuffles from run to run; a fixed seed gives the same file every time.
+bool fixHashSeed(bool reproducible) {
+    if (reproducible) {
+        QHashSeed::setDeterministicGlobalSeed();
+    }
+    return reproducible;
+}
+
 }  // namespace
 
 PdfPrinting::PdfPrinting(std::string folder, bool reproducible)
-    : m_previousHandler(installQuietHandler()),
+    : m_reproducible(fixHashSeed(reproducible)),
+      m_previousHandler(installQuietHandler()),
       m_application(ensureGuiApplication()),
       m_printer(std::move(folder)) {
-    m_printer.setDeterministic(reproducible);
+    m_printer.setDeterministic(m_reproducible);
 }
 
 }  // namespace corvena::cli

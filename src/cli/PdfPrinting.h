@@ -15,6 +15,7 @@ public:
     PdfPrinterStore& printer() { return m_printer; }
 
 private:
+    bool m_reproducible;
     QtMessageHandler m_previousHandler;
     std::unique_ptr<QGuiApplication> m_application;
     PdfPrinterStore m_printer;

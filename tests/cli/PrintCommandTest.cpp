@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Process.h"
+#include "support/TraceReader.h"
+
+namespace corvena {
+namespace {
+
+using test::ProcessResult;
+using test::TempDir;
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    PrintCommandTest() { config = dir.file("CORV20.INI"); }
+
+    ProcessResult print(std::vector<std::string> args) {
+        std::vector<std::string> argv{CORVENA_EXE, "print", "--config", config, "--quiet"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return test::runProcess(argv, dir.path());
+    }
+
+    static ProcessResult tool(std::vector<std::string> argv) { return test::runProcess(argv); }
+
+    TempDir dir;
+    std::string config;
+};
+
+// A header and footer of our own: title centred at the top, page number at
+// the top right, date at the bottom left, only the header rule.
+constexpr const char* kBatchConfig =
+    "[HeaderFooter]\n"
+    "WantTitle=1\nTitleHorz=2\nTitleVert=1\n"
+    "WantPageNum=1\nPageNumHorz=3\nPageNumVert=1\n"
+    "WantDate=1\nDateHorz=1\nDateVert=2\n"
+    "WantHeaderSep=1\nWantFooterSep=0\nUseTodaysDate=1\n";
+
+TEST_F(PrintCommandTest, GoldenTraceOfASmallBatch) {
+    // Written as a new file would be, then the header keys replaced.
+    ASSERT_EQ(print({"--trace", dir.file("ignored.trace"), "none.c"}).exitStatus, 1);
+    std::string ini = test::readFile(config);
+    const std::size_t start = ini.find("[HeaderFooter]");
+    const std::size_t end = ini.find("[Custom]");
+    ini.replace(start, end - start, std::string(kBatchConfig) + "\n");
+    dir.write("CORV20.INI", ini);
+
+    dir.write("queue.c",
+              "/* A ring buffer of ints. */\n"
+              "int ring[8]; /* storage\n"
+              "\t\t   continues */ int head, tail;\n"
+              "int next(int i) { return (i + 1) % 8; } // wrap\n");
+    dir.write("Stack.pas",
+              "program Stack; { a fixed stack }\n"
+              "var top: Integer; { 0 = empty {nested} still }\n"
+              "begin top := 0; WriteLn(\"{ not a comment }\") end.\n");
+    dir.write("SUM.ASM", "; sum\n\tmov ax, 1 ; one\nCOMMENT * block\nstill * done\n");
+    const std::string trace = dir.file("batch.trace");
+    ProcessResult result =
+        print({"--trace", trace, "--today", "2026-01-02", "SUM.ASM", "queue.c", "Stack.pas"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string golden = std::string(CORVENA_TEST_DATA_DIR) + "/print/batch.trace";
+    if (std::getenv("CORVENA_UPDATE_GOLDEN") != nullptr) {
+        std::filesystem::copy_file(trace, golden,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(test::readFile(trace), test::readFile(golden));
+    // The list order: sorted without regard to case.
+    const auto docs = test::summariesStartingWith(test::readFile(trace), "startdoc");
+    EXPECT_EQ(docs, (std::vector<std::string>{"startdoc queue.c", "startdoc Stack.pas",
+                                              "startdoc SUM.ASM"}));
+}
+
+TEST_F(PrintCommandTest, TraceGeometryOptions) {
+    dir.write("a.c", "x\n");
+    const std::string trace = dir.file("a.trace");
+    ASSERT_EQ(print({"--trace", trace, "--trace-dpi", "600,600", "--trace-page", "5100,6600",
+                     "--trace-offset", "0,0", "--trace-printable", "5100,6600", "a.c"})
+                  .exitStatus,
+              0);
+    const auto ops = test::traceOps(test::readFile(trace));
+    const auto body = std::find_if(ops.begin(), ops.end(), [](const auto& op) {
+        return op["op"] == "text" && op["valign"] == "bottom";
+    });
+    ASSERT_NE(body, ops.end());
+    EXPECT_EQ((*body)["font"]["height"], -83);
+    EXPECT_EQ((*body)["x"], 600);  // a one-inch margin with no unprintable border
+}
+
+TEST_F(PrintCommandTest, PdfFilesWithTwoEmbeddedFontsAndTheSourceText) {
+    dir.write("hello.c", "int main(void) /* entry */\n{\n    return 0; // done\n}\n");
+    dir.write("notes.pas", "{ only a comment }\n");
+    const std::string out = dir.file("out");
+    ::mkdir(out.c_str(), 0755);
+    ProcessResult result = print({"--output", out, "hello.c", "notes.pas"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::string pdf = out + "/hello.c.pdf";
+    ProcessResult fonts = tool({"/usr/bin/pdffonts", pdf});
+    EXPECT_NE(fonts.out.find("LiberationMono-Bold"), std::string::npos) << fonts.out;
+    int embedded = 0;
+    for (const auto& line : test::splitLines(fonts.out)) {
+        if (line.find("CID TrueType") != std::string::npos &&
+            line.find(" yes ") != std::string::npos) {
+            ++embedded;
+        }
+    }
+    EXPECT_EQ(embedded, 2) << fonts.out;
+    ProcessResult text = tool({"/usr/bin/pdftotext", "-layout", pdf, "-"});
+    EXPECT_NE(text.out.find("int main(void) /* entry */"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("return 0; // done"), std::string::npos);
+    EXPECT_NE(text.out.find("Page 1"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(out + "/notes.pas.pdf"));
+    EXPECT_EQ(tool({"/usr/bin/qpdf", "--check", pdf}).exitStatus, 0);
+}
+
+TEST_F(PrintCommandTest, SameNamesInTwoFoldersNeverOverwriteEachOther) {
+    ::mkdir(dir.file("a").c_str(), 0755);
+    ::mkdir(dir.file("b").c_str(), 0755);
+    dir.write("a/MAIN.C", "int a;\n");
+    dir.write("b/MAIN.C", "int b;\n");
+    ProcessResult result = print({"--output", ".", "a/MAIN.C", "b/MAIN.C"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(tool({"/usr/bin/pdftotext", dir.file("MAIN.C.pdf"), "-"}).out.find("int a;"),
+              std::string::npos);
+    EXPECT_NE(tool({"/usr/bin/pdftotext", dir.file("MAIN.C (2).pdf"), "-"}).out.find("int b;"),
+              std::string::npos);
+}
+
+TEST_F(PrintCommandTest, ReproducibleRunsGiveIdenticalFiles) {
+    dir.write("r.c", "int r; /* same */\n");
+    ::mkdir(dir.file("one").c_str(), 0755);
+    ::mkdir(dir.file("two").c_str(), 0755);
+    for (const char* folder : {"one", "two"}) {
+        ASSERT_EQ(print({"--reproducible", "--today", "2026-01-02", "--output", folder, "r.c"})
+                      .exitStatus,
+                  0);
+    }
+    const std::string first = test::readFile(dir.file("one/r.c.pdf"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, test::readFile(dir.file("two/r.c.pdf")));
+}
+
+TEST_F(PrintCommandTest, AFolderThatCannotBeWrittenShowsTheReason) {
+    dir.write("a.c", "x\n");
+    ProcessResult result = print({"--output", "missing", "a.c"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err.rfind("corvena: The document a.c could not be started: ", 0), 0u)
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> files;  // name=contents
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrintCommandStatus : public PrintCommandTest,
+                           public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(PrintCommandStatus, ExitStatusAndMessages) {
+    std::vector<std::string> args = GetParam().options;
+    args.insert(args.begin(), {"--trace", dir.file("t.trace")});
+    for (const std::string& spec : GetParam().files) {
+        const std::size_t equals = spec.find('=');
+        if (equals != std::string::npos) {
+            dir.write(spec.substr(0, equals), spec.substr(equals + 1));
+        }
+        args.push_back(spec.substr(0, equals));
+    }
+    ProcessResult result = print(args);
+    EXPECT_EQ(result.exitStatus, GetParam().status) << result.err;
+    std::string err = result.err;
+    const std::string path = dir.path();
+    for (std::size_t at; (at = err.find(path)) != std::string::npos;) {
+        err.replace(at, path.size(), "DIR");
+    }
+    if (GetParam().status == 2) {
+        err = err.substr(0, err.find('\n') + 1);  // the usage follows the problem
+    }
+    EXPECT_EQ(err, GetParam().err);
+}
+
+const std::string kBinaryWarning =
+    "corvena: Source file might be binary (non-text).  Character found is ASCII 1.  Unless you "
+    "know that this character is printable, continuing is not recommended.  Do you wish to "
+    "continue printing this file?";
+const std::string kFormFeedWarning =
+    "corvena: Source file contains hard page breaks (ASCII 0x0C - form feed).  All form feeds are "
+    "converted to single space characters.  Do you wish to continue printing this file?";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintCommandStatus,
+    ::testing::Values(
+        StatusCase{"AllPrinted", {"a.c=x\n", "b.pas=y\n"}, {}, 0, ""},
+        StatusCase{"MissingFile",
+                   {"a.c=x\n", "gone.c"},
+                   {},
+                   1,
+                   "corvena: File DIR/gone.c does not seem to exist.\n"},
+        StatusCase{"UnknownLanguagePrintedByDefault",
+                   {"notes.txt=x\n"},
+                   {},
+                   0,
+                   "corvena: Don't know how to handle comments for notes.txt.  Press OK to print "
+                   "using the 'normal' font, or Cancel to skip.\n"},
+        StatusCase{"UnknownLanguageSkipped",
+                   {"notes.txt=x\n"},
+                   {"--unknown", "skip"},
+                   1,
+                   "corvena: Don't know how to handle comments for notes.txt.  Press OK to print "
+                   "using the 'normal' font, or Cancel to skip.\n"},
+        StatusCase{"BinarySkippedByDefault", {"b.c=a\x01\n"}, {}, 1, kBinaryWarning + " No.\n"},
+        StatusCase{"BinaryPrintedWhenAsked",
+                   {"b.c=a\x01\n"},
+                   {"--binary", "print"},
+                   0,
+                   kBinaryWarning + " Yes.\n"},
+        StatusCase{"FormFeedPrintedByDefault", {"f.c=a\fb\n"}, {}, 0, kFormFeedWarning + " Yes.\n"},
+        StatusCase{"FormFeedSkipped",
+                   {"f.c=a\fb\n"},
+                   {"--formfeed", "skip"},
+                   1,
+                   kFormFeedWarning + " No.\n"},
+        StatusCase{"LineTooLong",
+                   {"l.c=" + std::string(600, 'x') + "\n"},
+                   {},
+                   1,
+                   "corvena: Source file l.c contains a line which is longer than 500 "
+                   "characters.  Print job aborting.\n"},
+        StatusCase{"UsageNoFile", {}, {}, 2, "corvena print: no file given\n"},
+        StatusCase{"UsageBadAnswer",
+                   {"a.c=x\n"},
+                   {"--binary", "maybe"},
+                   2,
+                   "corvena print: --binary takes print or skip, not 'maybe'\n"},
+        StatusCase{"UsageBadDate",
+                   {"a.c=x\n"},
+                   {"--today", "2026-13-01"},
+                   2,
+                   "corvena print: --today takes a date as YYYY-MM-DD, not '2026-13-01'\n"},
+        StatusCase{"UsageOutputAndTrace",
+                   {"a.c=x\n"},
+                   {"--output", "."},
+                   2,
+                   "corvena print: --output and --trace cannot be used together\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrintCommandTest, BatchThatCannotStartExitsWithTwo) {
+    dir.write("CORV20.INI", "[NormalFont]\nFaceName=Courier New\n[BoldFont]\nPoints=10\n");
+    dir.write("a.c", "x\n");
+    ProcessResult result = print({"--trace", dir.file("t.trace"), "a.c"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err,
+              "corvena: Please specify a point size to use for 'normal' uncommented code.  Use "
+              "Format - Fonts from the main menu.\n");
+    EXPECT_EQ(test::readFile(dir.file("t.trace")), "");
+}
+
+TEST_F(PrintCommandTest, AnsweredWarningsChangeNoKey) {
+    dir.write("b.c", "a\x01\f\n");
+    ASSERT_EQ(print({"--trace", dir.file("t.trace"), "--binary", "print", "b.c"}).exitStatus, 0);
+    const std::string before = test::readFile(config);
+    ASSERT_EQ(print({"--trace", dir.file("t.trace"), "--binary", "print", "b.c"}).exitStatus, 0);
+    EXPECT_EQ(test::readFile(config), before);
+    EXPECT_NE(before.find("NeverWarnBinary=0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvena
