@@ -48,8 +48,8 @@ void BM_ReadExpandScanC(benchmark::State& state) {
         LineReader::Status status;
         while ((status = reader.next(line)) == LineReader::Status::Line) {
             const std::size_t length = expandTabs(line.text, 8, text);
-            LineMarker marker(std::string_view(text.data(), length), tags.data(),
-                              lineWidths.data(), normal, comment);
+            LineMarker marker(std::string_view(text.data(), length), tags.data(), lineWidths.data(),
+                              normal, comment);
             scanCFamily(marker, scanState, context);
             benchmark::DoNotOptimize(tags.data());
             bytes += line.consumed;
@@ -62,8 +62,8 @@ void BM_ReadExpandScanC(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
-    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines),
-                                                 benchmark::Counter::kAvgIterations);
+    state.counters["lines"] =
+        benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
     state.counters["allocs_per_line"] =
         benchmark::Counter(lines ? static_cast<double>(allocations) / lines : 0.0);
 }

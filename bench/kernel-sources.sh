@@ -18,7 +18,7 @@ if [ -z "$tarball" ]; then
   tarball=$(ls /usr/src/linux-source-6.1*.tar.xz | head -n 1)
 fi
 mkdir -p "$out/tree"
-top=$(tar -tJf "$tarball" | head -n 1 | cut -d/ -f1)
+top=$(tar -tJf "$tarball" 2>/dev/null | head -n 1 | cut -d/ -f1 || true)
 tar -xJf "$tarball" -C "$out/tree" --wildcards "$top/kernel/*" "$top/mm/*" "$top/lib/*" >&2
 find "$out/tree/$top/kernel" "$out/tree/$top/mm" "$out/tree/$top/lib" -name '*.c' | sort |
   while read -r file; do

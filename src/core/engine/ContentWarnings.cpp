@@ -1,5 +1,7 @@
 #include "core/engine/ContentWarnings.h"
 
+#include <array>
+
 namespace corvena {
 namespace {
 
@@ -26,8 +28,23 @@ void ContentWarnings::endBatch() {
     }
 }
 
+// Bytes that may call for a warning: anything a text file would not hold, and form feeds.
+constexpr std::array<bool, 256> kWorthALook = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = !isTextByte(static_cast<unsigned char>(c)) || c == 12;
+    }
+    return table;
+}();
+
 bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
     for (const unsigned char c : bytes) {
+        if (!m_warnBinaryThisSource && !m_warnFormFeedThisSource) {
+            return true;
+        }
+        if (!kWorthALook[c]) {
+            continue;
+        }
         if (m_warnBinaryThisSource && !isTextByte(c)) {
             if (!showContentWarning(ContentWarningKind::Binary, c)) {
                 return false;

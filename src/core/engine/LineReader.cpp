@@ -1,5 +1,7 @@
 #include "core/engine/LineReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace corvena {
@@ -9,6 +11,13 @@ constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = 26;
 constexpr char kFormFeed = 12;
+
+// The bytes the cutting looks at: line ends, form feeds and NULs.
+constexpr std::array<bool, 256> kLineByte = [] {
+    std::array<bool, 256> table{};
+    table['\n'] = table['\r'] = table[12] = table[0] = true;
+    return table;
+}();
 
 }  // namespace
 
@@ -77,20 +86,27 @@ void LineReader::cutLines(std::size_t length) {
     std::uint16_t terminators = 0;
     bool crSeen = false;
     std::size_t start = 0;
+    std::size_t textEnd = length;  // the line's first terminator or NUL; length: none yet
     auto addLine = [&](std::size_t next) {
-        const void* nul = std::memchr(m_chunk.data() + start, 0, next - start);
-        const std::size_t textEnd =
-            nul != nullptr
-                ? static_cast<std::size_t>(static_cast<const char*>(nul) - m_chunk.data())
-                : next;
+        const std::size_t end = std::min(textEnd, next);
         m_lines[m_lineCount++] =
-            LineSlot{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(textEnd - start),
+            LineSlot{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start),
                      terminators, static_cast<std::uint16_t>(next)};
         terminators = 0;
         start = next;
+        textEnd = length;
     };
-    for (std::size_t i = 0; i < length; ++i) {
+    std::size_t i = 0;
+    while (i < length) {
         const char byte = m_chunk[i];
+        if (crSeen && byte != kLf && byte != kCr) {
+            // The line before ended with CR alone.
+            crSeen = false;
+            addLine(i);
+        }
+        if (byte == kLf || byte == kCr || byte == '\0') {
+            textEnd = std::min(textEnd, i);
+        }
         if (byte == kLf) {
             m_chunk[i] = '\0';
             ++terminators;
@@ -100,14 +116,14 @@ void LineReader::cutLines(std::size_t length) {
             m_chunk[i] = '\0';
             ++terminators;
             crSeen = true;
-        } else {
-            if (crSeen) {
-                // The line before ended with CR alone.
-                crSeen = false;
-                addLine(i);
-            }
-            if (byte == kFormFeed) {
-                m_chunk[i] = ' ';
+        } else if (byte == kFormFeed) {
+            m_chunk[i] = ' ';
+        }
+        ++i;
+        if (!crSeen) {
+            // Most bytes are plain text.
+            while (i < length && !kLineByte[static_cast<unsigned char>(m_chunk[i])]) {
+                ++i;
             }
         }
     }

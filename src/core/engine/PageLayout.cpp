@@ -1,8 +1,20 @@
 #include "core/engine/PageLayout.h"
 
+#include <array>
+
 #include "core/engine/DeviceArithmetic.h"
 
 namespace corvena {
+namespace {
+
+// A row may end after a blank or a comma.
+constexpr std::array<bool, 256> kBreakAfter = [] {
+    std::array<bool, 256> table{};
+    table[' '] = table[','] = true;
+    return table;
+}();
+
+}  // namespace
 
 PageLayout::PageLayout(PrintDevice& device, const ProgramSettings& settings, FontHandle normalFont,
                        FontHandle commentFont, const CharMetrics& metrics,
@@ -27,6 +39,7 @@ PageLayout::LineResult PageLayout::layoutLine(std::string_view line, std::span<c
     const bool commentTaller = m_metrics.commentHeight > m_metrics.normalHeight;
     const FontRole tallRole = commentTaller ? FontRole::Comment : FontRole::Normal;
     const int tallHeight = commentTaller ? m_metrics.commentHeight : m_metrics.normalHeight;
+    const bool heightsDiffer = m_metrics.commentHeight != m_metrics.normalHeight;
 
     // Leading blanks become indentation unless they alone are wider than the body.
     std::size_t blanks = 0;
@@ -50,12 +63,10 @@ PageLayout::LineResult PageLayout::layoutLine(std::string_view line, std::span<c
             if (x + widths[pos] > g.right) {
                 break;
             }
-            if (line[pos] == ' ' || line[pos] == ',') {
+            if (kBreakAfter[static_cast<unsigned char>(line[pos])]) {
                 lastBreak = pos + 1;
             }
-            if (tags[pos] == tallRole) {
-                tall = true;
-            }
+            tall = tall || (heightsDiffer && tags[pos] == tallRole);
             x += widths[pos];
         }
         std::size_t rowEnd = pos;

@@ -186,6 +186,9 @@ void TraceDevice::charWidths(CharWidthTable& widths) const {
 
 void TraceDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
                              std::span<const std::int16_t> advances) {
+    if (!m_sink.recordsDrawing()) {
+        return;
+    }
     std::string& out = m_line;
     out.assign("{\"op\":\"text\",\"x\":");
     appendInt(out, at.x);
@@ -222,6 +225,9 @@ void TraceDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
 }
 
 void TraceDevice::drawLine(Point from, Point to) {
+    if (!m_sink.recordsDrawing()) {
+        return;
+    }
     std::string& out = m_line;
     out.assign("{\"op\":\"line\",\"x1\":");
     appendInt(out, from.x);

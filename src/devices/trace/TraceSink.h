@@ -11,6 +11,9 @@ class TraceSink {
 public:
     virtual ~TraceSink() = default;
     virtual void write(std::string_view line) = 0;
+    /// False when text and rules would be thrown away unread: the device
+    /// then writes only the document and page operations.
+    virtual bool recordsDrawing() const { return true; }
 };
 
 /// Keeps the trace in memory, for tests.
@@ -24,6 +27,7 @@ public:
 class NullTraceSink : public TraceSink {
 public:
     void write(std::string_view) override {}
+    bool recordsDrawing() const override { return false; }
 };
 
 /// Appends to a stream, buffered; the stream stays the caller's.
