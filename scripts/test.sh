@@ -12,3 +12,7 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 "$root/scripts/build.sh" sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+# Fuzzing: each libFuzzer target for a bounded time (FUZZ_SECONDS, default 60).
+echo "== Fuzz targets"
+"$root/scripts/fuzz.sh"
