@@ -1,0 +1,174 @@
+#include "core/engine/StoredPrinter.h"
+
+#include <utility>
+
+#include "core/app/Settings.h"
+
+namespace corvena {
+namespace {
+
+constexpr const char* kNoDefaultPrinter =
+    "Cannot get information for default printer.  Make sure one has been installed (try "
+    "Window's Control Panel).";
+
+}  // namespace
+
+StoredPrinter::StoredPrinter(PrinterSystem& system, MessageHost& messages, ProfileFile& config,
+                             std::string defaultPdfFolder, std::function<void()> postPrintSetup)
+    : m_system(system),
+      m_messages(messages),
+      m_config(config),
+      m_defaultPdfFolder(std::move(defaultPdfFolder)),
+      m_postPrintSetup(std::move(postPrintSetup)) {}
+
+int StoredPrinter::getPrinterSettings(int mode) {
+    const bool retryingPostedDialog = std::exchange(m_printSetupPosted, false);
+    if (mode == 1) {
+        return takeDefault(false);
+    }
+    if (mode != 2) {
+        return -2;
+    }
+    // Kept so that a cancelled dialog leaves the printer exactly as it was,
+    // whatever was changed in its Printer Setup.
+    const PrinterChoice before = m_choice;
+    for (int notFound = 0;; ++notFound) {
+        PrinterChoice edited = m_choice;
+        const PrinterDialogResult result = m_system.runPrinterDialog(edited);
+        m_choice = std::move(edited);
+        switch (result) {
+            case PrinterDialogResult::Ok:
+                rememberPdfFolder();
+                return 1;
+            case PrinterDialogResult::Cancelled:
+                m_choice = before;
+                return 1;
+            case PrinterDialogResult::PrinterNotFound:
+                if (m_choice.devNames && notFound < kPrinterNotFoundRetries) {
+                    // Look the printer up by its name, not as the default.
+                    m_choice.devNames->isDefault = false;
+                    continue;
+                }
+                break;
+            case PrinterDialogResult::Failed:
+                break;
+        }
+        m_choice = {};
+        if (retryingPostedDialog) {
+            // The reopened dialog failed as well: keep the default printer
+            // and do not open the dialog once more.
+            const int result = takeDefault(false);
+            return result == 1 ? 1 : -2;
+        }
+        return takeDefault(true);
+    }
+}
+
+std::unique_ptr<PrintDevice> StoredPrinter::createPrinterDC() {
+    if (!m_choice.devNames) {
+        return nullptr;
+    }
+    return m_system.createDevice(*m_choice.devNames, m_choice.devMode);
+}
+
+OrientationLabel StoredPrinter::orientationLabel(const std::optional<PrinterDevMode>& mode) {
+    if (mode) {
+        switch (mode->orientation) {
+            case Orientation::Portrait:
+                return {"Portrait", 0};
+            case Orientation::Landscape:
+                return {"Landscape", 0};
+        }
+    }
+    return {"Orientation?", -1};
+}
+
+int StoredPrinter::showOrientation(DialogControls& controls, int controlId) const {
+    const OrientationLabel label = orientationLabel(m_choice.devMode);
+    controls.setText(controlId, label.text);
+    return label.result;
+}
+
+bool StoredPrinter::selectPrinter(std::string_view name) {
+    PrinterDevNames names;
+    if (name == kPdfPrinterName) {
+        names = {PrinterKind::Pdf, std::string(name), pdfFolder(), !m_system.defaultQueue()};
+    } else if (m_system.hasQueue(name)) {
+        names = {PrinterKind::System, std::string(name), {}, m_system.defaultQueue() == name};
+    } else {
+        return false;
+    }
+    auto mode = m_system.defaultDevMode(names);
+    if (!mode) {
+        return false;
+    }
+    m_choice = {std::move(names), std::move(mode)};
+    return true;
+}
+
+std::vector<PrinterChoice> StoredPrinter::availablePrinters() {
+    const std::optional<PrinterChoice> fallback = systemDefault();
+    auto isDefault = [&](PrinterKind kind, std::string_view name) {
+        return fallback && fallback->devNames->kind == kind && fallback->devNames->name == name;
+    };
+    std::vector<PrinterChoice> printers;
+    for (std::string& queue : m_system.queueNames()) {
+        const bool queueIsDefault = isDefault(PrinterKind::System, queue);
+        PrinterDevNames names{PrinterKind::System, std::move(queue), {}, queueIsDefault};
+        auto mode = m_system.defaultDevMode(names);
+        printers.push_back({std::move(names), std::move(mode)});
+    }
+    PrinterDevNames pdf{PrinterKind::Pdf, std::string(kPdfPrinterName), pdfFolder(),
+                        isDefault(PrinterKind::Pdf, kPdfPrinterName)};
+    auto mode = m_system.defaultDevMode(pdf);
+    printers.push_back({std::move(pdf), std::move(mode)});
+    return printers;
+}
+
+std::string StoredPrinter::pdfFolder() {
+    std::string folder = m_config.getString(kPlatformSection, kPdfFolderKey, "", std::string::npos);
+    return folder.empty() ? m_defaultPdfFolder : folder;
+}
+
+std::optional<PrinterChoice> StoredPrinter::systemDefault() {
+    if (auto queue = m_system.defaultQueue()) {
+        PrinterDevNames names{PrinterKind::System, std::move(*queue), {}, true};
+        if (auto mode = m_system.defaultDevMode(names)) {
+            return PrinterChoice{std::move(names), std::move(mode)};
+        }
+    }
+    PrinterDevNames pdf{PrinterKind::Pdf, std::string(kPdfPrinterName), pdfFolder(), true};
+    if (auto mode = m_system.defaultDevMode(pdf)) {
+        return PrinterChoice{std::move(pdf), std::move(mode)};
+    }
+    return std::nullopt;
+}
+
+int StoredPrinter::takeDefault(bool afterFailedDialog) {
+    m_choice = {};
+    if (auto found = systemDefault()) {
+        m_choice = std::move(*found);
+        if (!afterFailedDialog) {
+            return 1;
+        }
+        if (m_postPrintSetup) {
+            m_printSetupPosted = true;
+            m_postPrintSetup();
+        }
+        return 2;
+    }
+    m_messages.showMessage(helpMessage(kNoDefaultPrinter, kPrinterHelpTopic));
+    return afterFailedDialog ? -2 : -1;
+}
+
+void StoredPrinter::rememberPdfFolder() {
+    const auto& names = m_choice.devNames;
+    if (!names || names->kind != PrinterKind::Pdf || names->folder.empty() ||
+        names->folder == pdfFolder()) {
+        return;
+    }
+    m_config.writeString(kPlatformSection, kPdfFolderKey, names->folder);
+    m_config.flush(nullptr);
+}
+
+}  // namespace corvena
