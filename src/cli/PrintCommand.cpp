@@ -13,14 +13,15 @@
 #include <optional>
 
 #include "cli/CliHosts.h"
+#include "cli/CliPrinters.h"
 #include "cli/Configuration.h"
 #include "cli/ConsoleMessageHost.h"
 #include "cli/Options.h"
-#include "cli/PdfPrinting.h"
 #include "core/app/FileList.h"
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintBatch.h"
 #include "devices/trace/TracePrinterStore.h"
+#include "qt/QtPrinterSystem.h"
 
 namespace corvena::cli {
 namespace {
@@ -28,10 +29,14 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: corvena print [options] FILE...\n"
     "Prints the files as one batch, one document per file, in the order of the list\n"
-    "(sorted by name without regard to case).\n"
+    "(sorted by name without regard to case), on the default printer unless told\n"
+    "otherwise ('corvena printers' lists the printers).\n"
     "  --config FILE           configuration file to use\n"
-    "  --output DIR            write each document to DIR/<name>.pdf (default: the current\n"
-    "                          directory)\n"
+    "  --printer NAME          print on that printer: a print queue, or PDF, the built-in\n"
+    "                          printer, which writes each document to <folder>/<name>.pdf\n"
+    "  --output DIR            the built-in printer PDF, writing into DIR\n"
+    "  --landscape, --portrait the orientation (default: the printer's)\n"
+    "  --paper NAME            the paper: Letter, A4, Legal, ... (default: the printer's)\n"
     "  --trace FILE            print on the test device, appending its operations to FILE\n"
     "  --trace-dpi X,Y  --trace-page W,H  --trace-offset X,Y  --trace-printable HR,VR\n"
     "                          measurements of the test device\n"
@@ -93,6 +98,68 @@ std::optional<CalendarDate> parseDate(const std::string& text) {
     return CalendarDate{year, month, day};
 }
 
+struct DevModeOptions {
+    std::optional<Orientation> orientation;
+    std::string paper;  ///< empty: the printer's own
+};
+
+std::optional<DevModeOptions> devModeOptions(const ParsedOptions& options, std::string& problem) {
+    DevModeOptions mode;
+    if (options.has("landscape") && options.has("portrait")) {
+        problem = "--landscape and --portrait cannot be used together";
+        return std::nullopt;
+    }
+    if (options.has("landscape")) {
+        mode.orientation = Orientation::Landscape;
+    } else if (options.has("portrait")) {
+        mode.orientation = Orientation::Portrait;
+    }
+    if (auto paper = options.last("paper")) {
+        const auto size = QtPrinterSystem::paperNamed(*paper);
+        if (!size) {
+            problem = "unknown paper '" + *paper + "' (Letter, A4, Legal, ...)";
+            return std::nullopt;
+        }
+        mode.paper = QtPrinterSystem::paperName(*size);
+    }
+    return mode;
+}
+
+/// Stores the printer the batch prints on: the built-in one for --output,
+/// the one named by --printer, else the default printer. Returns 0, or the
+/// exit status when there is none.
+int choosePrinter(StoredPrinter& printer, const ParsedOptions& options,
+                  const DevModeOptions& wanted) {
+    if (auto folder = options.last("output")) {
+        if (!printer.selectPrinter(kPdfPrinterName)) {
+            return 2;
+        }
+        PrinterChoice choice = printer.choice();
+        choice.devNames->folder = *folder;
+        printer.setChoice(std::move(choice));
+    } else if (auto name = options.last("printer")) {
+        if (!printer.selectPrinter(*name)) {
+            std::fprintf(stderr,
+                         "corvena print: there is no printer named '%s' ('corvena printers' "
+                         "lists them)\n",
+                         name->c_str());
+            return 2;
+        }
+    } else if (printer.getPrinterSettings(1) != 1) {
+        return 2;
+    }
+    PrinterChoice choice = printer.choice();
+    PrinterDevMode& mode = choice.devMode ? *choice.devMode : choice.devMode.emplace();
+    if (wanted.orientation) {
+        mode.orientation = *wanted.orientation;
+    }
+    if (!wanted.paper.empty()) {
+        mode.paper = wanted.paper;
+    }
+    printer.setChoice(std::move(choice));
+    return 0;
+}
+
 /// The system clock with a fixed date.
 class FixedDateClock : public SystemClock {
 public:
@@ -106,8 +173,12 @@ private:
 }  // namespace
 
 int runPrintCommand(std::span<const std::string> args) {
-    static constexpr std::array<OptionSpec, 14> kOptions{{
+    static constexpr std::array<OptionSpec, 18> kOptions{{
         {"config", ValueKind::Required},
+        {"printer", ValueKind::Required},
+        {"landscape", ValueKind::None},
+        {"portrait", ValueKind::None},
+        {"paper", ValueKind::Required},
         {"output", ValueKind::Required},
         {"trace", ValueKind::Required},
         {"trace-dpi", ValueKind::Required},
@@ -136,7 +207,21 @@ int runPrintCommand(std::span<const std::string> args) {
     if (options.has("output") && options.has("trace")) {
         return usageError("--output and --trace cannot be used together");
     }
+    for (const char* name : {"printer", "landscape", "portrait", "paper"}) {
+        if (options.has(name) && options.has("trace")) {
+            return usageError(std::string("--") + name + " cannot be used with --trace");
+        }
+    }
+    if (options.has("output") &&
+        options.last("printer").value_or(std::string(kPdfPrinterName)) != kPdfPrinterName) {
+        return usageError("--output writes PDF files; it cannot be used with --printer " +
+                          *options.last("printer"));
+    }
     std::string problem;
+    const auto wantedMode = devModeOptions(options, problem);
+    if (!problem.empty()) {
+        return usageError(problem);
+    }
     const auto printUnknown = printOrSkip(options, "unknown", true, problem);
     const auto printBinary = printOrSkip(options, "binary", false, problem);
     const auto printFormFeeds = printOrSkip(options, "formfeed", true, problem);
@@ -179,7 +264,6 @@ int runPrintCommand(std::span<const std::string> args) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, &std::fclose);
     std::unique_ptr<FileTraceSink> traceSink;
     std::unique_ptr<TracePrinterStore> tracePrinter;
-    std::unique_ptr<PdfPrinting> pdf;
     PrinterStore* printer = nullptr;
     if (auto tracePath = options.last("trace")) {
         traceFile.reset(std::fopen(tracePath->c_str(), "ab"));
@@ -191,12 +275,6 @@ int runPrintCommand(std::span<const std::string> args) {
         traceSink = std::make_unique<FileTraceSink>(traceFile.get());
         tracePrinter = std::make_unique<TracePrinterStore>(*traceSink, geometry);
         printer = tracePrinter.get();
-    } else {
-        std::error_code ignored;
-        const std::string folder =
-            options.last("output").value_or(std::filesystem::current_path(ignored).string());
-        pdf = std::make_unique<PdfPrinting>(folder, options.has("reproducible"));
-        printer = &pdf->printer();
     }
 
     const auto configuration = openConfiguration(options.last("config"));
@@ -205,6 +283,15 @@ int runPrintCommand(std::span<const std::string> args) {
     ConsoleMessageHost messages;
     messages.okCancelAnswer = *printUnknown ? MessageAnswer::Ok : MessageAnswer::Cancel;
     messages.yesNoAnswer = MessageAnswer::No;
+    std::unique_ptr<CliPrinters> printers;
+    if (!tracePrinter) {
+        printers = std::make_unique<CliPrinters>(configuration->file, messages,
+                                                 options.has("reproducible"));
+        if (const int status = choosePrinter(printers->stored(), options, *wantedMode)) {
+            return status;
+        }
+        printer = &printers->stored();
+    }
     ConsoleDialogHost dialogs;
     dialogs.printBinary = *printBinary;
     dialogs.printFormFeeds = *printFormFeeds;

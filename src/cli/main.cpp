@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/PrintCommand.h"
+#include "cli/PrintersCommand.h"
 #include "cli/ScanCommand.h"
 
 namespace {
@@ -11,7 +12,8 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: corvena <command> [options] FILE...\n"
     "commands:\n"
-    "  print    print sources to PDF files (or the test device)\n"
+    "  print    print sources on a printer, to PDF files or on the test device\n"
+    "  printers list the printers and show the default one\n"
     "  scan     show how sources split into code and comments\n"
     "Run 'corvena <command> --help' for the options of a command.\n";
 
@@ -27,6 +29,9 @@ int main(int argc, char** argv) {
     const std::span<const std::string> rest(args.data() + 1, args.size() - 1);
     if (command == "print") {
         return corvena::cli::runPrintCommand(rest);
+    }
+    if (command == "printers") {
+        return corvena::cli::runPrintersCommand(rest);
     }
     if (command == "scan") {
         return corvena::cli::runScanCommand(rest);
