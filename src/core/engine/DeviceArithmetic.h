@@ -48,6 +48,17 @@ inline int mulDiv(int a, int b, int c) {
     return static_cast<int>(quotient);
 }
 
+/// Clamps to the int range of device coordinates.
+inline int clampToInt(long long value) {
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
 /// Clamps to the 16-bit range that widths and heights are kept in.
 inline std::int16_t clampToInt16(long long value) {
     if (value > std::numeric_limits<std::int16_t>::max()) {

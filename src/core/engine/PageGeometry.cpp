@@ -83,8 +83,13 @@ PageGeometry computePageGeometry(PrintDevice& device, FontHandle normalFont,
 
     g.headerRows = rowsNeeded(settings, true);
     g.footerRows = rowsNeeded(settings, false);
-    g.top += g.headerRows * g.rowHeight + (settings.WantHeaderSep == 1 ? 3 : 0);
-    g.bottom -= g.footerRows * g.rowHeight + (settings.WantFooterSep == 1 ? 3 : 0);
+    // Margins far outside the page saturate rather than overflow.
+    g.top = clampToInt(static_cast<long long>(g.top) +
+                       static_cast<long long>(g.headerRows) * g.rowHeight +
+                       (settings.WantHeaderSep == 1 ? 3 : 0));
+    g.bottom = clampToInt(static_cast<long long>(g.bottom) -
+                          static_cast<long long>(g.footerRows) * g.rowHeight -
+                          (settings.WantFooterSep == 1 ? 3 : 0));
     return g;
 }
 

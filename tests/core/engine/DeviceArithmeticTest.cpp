@@ -29,5 +29,11 @@ TEST(DeviceArithmetic, TruncateAndRoundSaturate) {
     EXPECT_EQ(roundHalfUp(1e300), std::numeric_limits<int>::max());
 }
 
+TEST(DeviceArithmetic, ClampToIntSaturates) {
+    EXPECT_EQ(clampToInt(-5), -5);
+    EXPECT_EQ(clampToInt(1LL << 40), std::numeric_limits<int>::max());
+    EXPECT_EQ(clampToInt(-(1LL << 40)), std::numeric_limits<int>::min());
+}
+
 }  // namespace
 }  // namespace corvena
