@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the path of a large real C source made of the kernel's kernel/, mm/
-# and lib/ C files (Debian's linux-source-6.1), building it once. Files with
-# a line of 500 characters or more are left out: the print job refuses them.
+# and lib/ C files (Debian's linux-source-6.1), building it once; beside it,
+# kernel-files.txt lists those files one per line. Files with a line of 500
+# characters or more are left out: the print job refuses them.
 set -euo pipefail
 out=${CORVENA_BENCH_DIR:-/tmp/corvena-bench}
 combined=$out/kernel-sources.c
@@ -18,6 +19,7 @@ if [ -z "$tarball" ]; then
   tarball=$(ls /usr/src/linux-source-6.1*.tar.xz | head -n 1)
 fi
 mkdir -p "$out/tree"
+rm -f "$out/kernel-files.txt"
 top=$(tar -tJf "$tarball" 2>/dev/null | head -n 1 | cut -d/ -f1 || true)
 tar -xJf "$tarball" -C "$out/tree" --wildcards "$top/kernel/*" "$top/mm/*" "$top/lib/*" >&2
 find "$out/tree/$top/kernel" "$out/tree/$top/mm" "$out/tree/$top/lib" -name '*.c' | sort |
@@ -25,6 +27,7 @@ find "$out/tree/$top/kernel" "$out/tree/$top/mm" "$out/tree/$top/lib" -name '*.c
     if awk 'length($0) >= 499 { bad = 1; exit } END { exit !bad }' "$file"; then
       continue
     fi
+    echo "$file" >>"$out/kernel-files.txt"
     cat "$file"
   done >"$combined"
 echo "$combined"

@@ -312,12 +312,15 @@ void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text
     positions.reserve(static_cast<qsizetype>(count));
     bool partlyOutside = cellTop < clip.top || cellBottom > clip.bottom;
     int origin = 0;  // of the first glyph drawn; underlines start there
+    // A blank leaves no ink unless a line runs under or through it; the file
+    // is smaller and faster to write without it, and readers still see the gap.
+    const bool skipBlanks = !font->font.underline() && !font->font.strikeOut();
     for (std::size_t k = 0; k < count; ++k) {
         const auto byte = static_cast<unsigned char>(text[k]);
         const int width = font->widths[byte];
         const bool inside = width > 0 ? intersects(x, x + width, clip.left, clip.right)
                                       : x >= clip.left && x < clip.right;
-        if (inside) {
+        if (inside && !(skipBlanks && byte == ' ')) {
             partlyOutside = partlyOutside || x < clip.left || x + width > clip.right;
             if (glyphs.isEmpty()) {
                 origin = x;
