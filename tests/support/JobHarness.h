@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,13 +49,20 @@ public:
         open = true;
     }
     void setPercent(unsigned percent) override { percents.push_back(percent); }
-    bool pumpCancelled() override { return ++pumps == cancelAtPump; }
+    bool pumpCancelled() override {
+        ++pumps;
+        if (onPump) {
+            onPump(pumps);
+        }
+        return pumps == cancelAtPump;
+    }
     void end() override { open = false; }
 
     std::vector<std::string> captions;
     std::vector<unsigned> percents;
     int pumps = 0;
     int cancelAtPump = 0;
+    std::function<void(int)> onPump;  ///< runs at every pump, as the user's other programs would
     bool open = false;
 };
 

@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 
 #include "support/JobHarness.h"
 #include "support/Process.h"
@@ -371,6 +373,61 @@ TEST_F(PrintJobClipboard, ChangedContentsPrintWithTheLanguageJustChosen) {
     h.messages.shown.clear();
     EXPECT_EQ(h.print(clip()), PrintJobResult::Printed);
     EXPECT_TRUE(h.messages.shown.empty());
+}
+
+class PrintJobChangingFile : public PrintJobTest {
+protected:
+    // Three chunks' worth of numbered lines.
+    std::string numbered(int from, int count) {
+        std::string text;
+        for (int i = from; i < from + count; ++i) {
+            text += "line " + std::to_string(1000 + i) + "\n";
+        }
+        return text;
+    }
+};
+
+TEST_F(PrintJobChangingFile, DeletedWhilePrintingStillPrintsWhole) {
+    const SourceEntry entry = file("d.c", numbered(0, 200));
+    h.progress.onPump = [&](int pump) {
+        if (pump == 1) {
+            std::remove(entry.text.c_str());
+        }
+    };
+    EXPECT_EQ(h.print(entry), PrintJobResult::Printed);
+    EXPECT_EQ(bodyTexts(h.ops()).size(), 200u);
+}
+
+TEST_F(PrintJobChangingFile, TruncatedWhilePrintingEndsWhereTheFileNowEnds) {
+    // Larger than what the job has read ahead when the file is cut.
+    const SourceEntry entry = file("t.c", numbered(0, 30000));
+    h.progress.onPump = [&](int pump) {
+        if (pump == 1) {
+            ::truncate(entry.text.c_str(), 0);
+        }
+    };
+    EXPECT_EQ(h.print(entry), PrintJobResult::Printed);
+    const auto texts = bodyTexts(h.ops());
+    ASSERT_GT(texts.size(), 1u);
+    EXPECT_LT(texts.size(), 30000u);
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        ASSERT_EQ(texts[i], "line " + std::to_string(1000 + i));
+    }
+    // The last line may be cut where the read stopped.
+    EXPECT_EQ(("line " + std::to_string(1000 + texts.size() - 1)).rfind(texts.back(), 0), 0u);
+    EXPECT_EQ(h.ops().back(), "enddoc");
+}
+
+TEST_F(PrintJobChangingFile, GrownWhilePrintingPrintsWhatWasAdded) {
+    const SourceEntry entry = file("g.c", numbered(0, 100));
+    h.progress.onPump = [&](int pump) {
+        if (pump == 1) {
+            std::ofstream(entry.text, std::ios::app) << numbered(100, 10);
+        }
+    };
+    EXPECT_EQ(h.print(entry), PrintJobResult::Printed);
+    EXPECT_EQ(bodyTexts(h.ops()).back(), "line 1109");
+    EXPECT_EQ(h.progress.percents.back(), 110u);
 }
 
 TEST(PrintJobPercent, NeverOverflows) {
