@@ -79,14 +79,29 @@ TEST_F(BadInputTest, AFifoOrADeviceIsRefusedWithoutWaiting) {
 }
 
 TEST_F(BadInputTest, AFileWithoutReadPermission) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     dir.write("secret.c", "x;\n");
     ::chmod(dir.file("secret.c").c_str(), 0);
-    ProcessResult result = print({"secret.c"});
+    std::vector<std::string> argv{
+        CORVENA_EXE, "print", "--quiet", "--trace", "/dev/null", "--config", "/dev/null/CORV20.INI",
+        "secret.c"};
+    if (::geteuid() == 0) {
+        // Root reads every file: run as nobody, as a user would be.
+        if (::access("/usr/bin/setpriv", X_OK) != 0) {
+            GTEST_SKIP() << "running as root without setpriv";
+        }
+        const std::vector<std::string> asNobody{"/usr/bin/setpriv", "--reuid=65534",
+                                                "--regid=65534", "--clear-groups", "--"};
+        std::vector<std::string> probe = asNobody;
+        probe.insert(probe.end(), {CORVENA_EXE, "--help"});
+        if (test::runProcess(probe).exitStatus != 0) {
+            GTEST_SKIP() << "nobody cannot run the program from this build folder";
+        }
+        ::chmod(dir.path().c_str(), 0755);
+        argv.insert(argv.begin(), asNobody.begin(), asNobody.end());
+    }
+    ProcessResult result = test::runProcess(argv, dir.path());
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.err, kCannotOpen);
+    EXPECT_NE(result.err.find(kCannotOpen), std::string::npos) << result.err;
 }
 
 TEST_F(BadInputTest, AnEmptyFilePrintsItsPageOnly) {
