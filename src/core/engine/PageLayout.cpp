@@ -114,7 +114,8 @@ void PageLayout::printRow(std::string_view row, std::span<const FontRole> tags,
     const int clipRight = m_geometry.right + 1;
     const bool exactSpacing = m_settings.CharSpacingFactor == 1.0;
     m_device.setTextAlign(TextAlign{HorizontalAlign::Left, VerticalAlign::Bottom});
-    int x = x0;
+    // Wide: a left edge near the end of the int range must not overflow.
+    long long x = x0;
     std::size_t runStart = 0;
     while (runStart < row.size()) {
         const FontRole role = tags[runStart];
@@ -126,7 +127,9 @@ void PageLayout::printRow(std::string_view row, std::span<const FontRole> tags,
         }
         const std::string_view run = row.substr(runStart, runEnd - runStart);
         const auto advances = widths.subspan(runStart, runEnd - runStart);
-        m_device.extTextOut(Point{x, m_y}, Rect{x, m_y - height, clipRight, m_y}, run, advances);
+        const int left = clampToInt(x);
+        m_device.extTextOut(Point{left, m_y}, Rect{left, m_y - height, clipRight, m_y}, run,
+                            advances);
         if (exactSpacing) {
             x += m_device.textExtent(run);
         } else {

@@ -298,5 +298,19 @@ TEST(PageLayoutStops, CancelDuringPageOutputStops) {
     EXPECT_EQ(ops.back(), "endpage");
 }
 
+// A left margin far outside the page puts the body's left edge at the end of
+// the int range: nothing fits, so each character is printed alone there.
+TEST(PageLayoutExtremes, LeftEdgeAtTheEndOfTheIntRange) {
+    LayoutRun run;
+    run.settings.LeftMargin = 1e300;
+    const std::vector<std::string> rows = summariesStartingWith(run.print({"ab"}), "text ");
+    const std::vector<std::string> body(rows.end() - 2, rows.end());
+    const std::vector<std::string> expected{
+        "text 2147483647,357 left/bottom 400 [2147483647,305,2200,357] a",
+        "text 2147483647,409 left/bottom 400 [2147483647,357,2200,409] b",
+    };
+    EXPECT_EQ(body, expected);
+}
+
 }  // namespace
 }  // namespace corvena
