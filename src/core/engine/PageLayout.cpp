@@ -93,8 +93,9 @@ PageLayout::LineResult PageLayout::layoutLine(std::string_view line, std::span<c
 
 bool PageLayout::placeRow(int height) {
     const int extra = truncateToInt(height * m_settings.LineSpacingFactor - height);
-    m_y += height + extra;
-    if (m_y + extra > m_geometry.bottom) {
+    // Wide sums: whatever the spacing factor, the position saturates, never wraps.
+    m_y = clampToInt(static_cast<long long>(m_y) + height + extra);
+    if (static_cast<long long>(m_y) + extra > m_geometry.bottom) {
         if (m_device.endPage() < 0) {
             m_pageEndFailed = true;
             return false;
@@ -104,7 +105,7 @@ bool PageLayout::placeRow(int height) {
         }
         m_device.startPage();
         m_headerFooter.draw(false, m_device, m_normalFont, m_geometry);
-        m_y = m_geometry.top + height + extra;
+        m_y = clampToInt(static_cast<long long>(m_geometry.top) + height + extra);
     }
     return true;
 }
@@ -128,8 +129,8 @@ void PageLayout::printRow(std::string_view row, std::span<const FontRole> tags,
         const std::string_view run = row.substr(runStart, runEnd - runStart);
         const auto advances = widths.subspan(runStart, runEnd - runStart);
         const int left = clampToInt(x);
-        m_device.extTextOut(Point{left, m_y}, Rect{left, m_y - height, clipRight, m_y}, run,
-                            advances);
+        const int top = clampToInt(static_cast<long long>(m_y) - height);
+        m_device.extTextOut(Point{left, m_y}, Rect{left, top, clipRight, m_y}, run, advances);
         if (exactSpacing) {
             x += m_device.textExtent(run);
         } else {

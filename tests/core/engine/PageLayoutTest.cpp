@@ -7,6 +7,7 @@
 
 #include "support/LayoutHarness.h"
 #include "support/ScanHarness.h"
+#include "support/TestNames.h"
 #include "support/TraceReader.h"
 
 namespace corvena {
@@ -311,6 +312,52 @@ TEST(PageLayoutExtremes, LeftEdgeAtTheEndOfTheIntRange) {
     };
     EXPECT_EQ(body, expected);
 }
+
+struct SpacingExtreme {
+    const char* name;
+    double factor;
+    int pages;
+    std::vector<std::string> rows;  // body text operations only
+};
+
+void PrintTo(const SpacingExtreme& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageLayoutSpacingExtremes : public ::testing::TestWithParam<SpacingExtreme> {};
+
+// A spacing factor from a hand-edited file can be anything: the row position
+// saturates at the ends of the int range instead of wrapping around.
+TEST_P(PageLayoutSpacingExtremes, RowPositionSaturates) {
+    const SpacingExtreme& c = GetParam();
+    LayoutRun run;
+    run.settings.LineSpacingFactor = c.factor;
+    const std::string trace = run.print({"a", "b"});
+    EXPECT_EQ(summariesStartingWith(trace, "startpage").size(), static_cast<std::size_t>(c.pages));
+    std::vector<std::string> rows;
+    for (const std::string& op : summariesStartingWith(trace, "text ")) {
+        if (op.find(" left/bottom ") != std::string::npos) {
+            rows.push_back(op);
+        }
+    }
+    EXPECT_EQ(rows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Factors, PageLayoutSpacingExtremes,
+    ::testing::Values(
+        SpacingExtreme{"huge factor puts every row below its own page",
+                       1e300,
+                       3,
+                       {"text 250,2147483647 left/bottom 400 [250,2147483595,2200,2147483647] a",
+                        "text 250,2147483647 left/bottom 400 [250,2147483595,2200,2147483647] b"}},
+        SpacingExtreme{"huge negative factor keeps every row above the page",
+                       -1e300,
+                       1,
+                       {"text 250,-2147483291 left/bottom 400 [250,-2147483343,2200,-2147483291] a",
+                        "text 250,-2147483648 left/bottom 400 [250,-2147483648,2200,-2147483648] "
+                        "b"}}),
+    [](const auto& info) { return test::testName(info.param.name); });
 
 }  // namespace
 }  // namespace corvena
