@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "core/app/TextEncoding.h"
@@ -156,11 +157,12 @@ std::optional<LogicalFont> TraceDevice::fontDescription(FontHandle font) const {
 }
 
 int TraceDevice::advanceOf(const LogicalFont& font, unsigned char code) {
-    const int em = emOf(font);
+    // The products need more than int for the largest fonts; the results fit.
+    const long long em = emOf(font);
     if (font.fixedPitch()) {
-        return em * 3 / 5;
+        return static_cast<int>(em * 3 / 5);
     }
-    return std::max(1, em * (30 + (code * 7) % 41) / 100);
+    return static_cast<int>(std::max(1LL, em * (30 + (code * 7) % 41) / 100));
 }
 
 TextMetrics TraceDevice::textMetrics() const {
@@ -170,11 +172,11 @@ TextMetrics TraceDevice::textMetrics() const {
 
 int TraceDevice::textExtent(std::string_view text) const {
     const LogicalFont& font = selected().description;
-    int width = 0;
+    long long width = 0;
     for (char c : text) {
         width += advanceOf(font, static_cast<unsigned char>(c));
     }
-    return width;
+    return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
 }
 
 void TraceDevice::charWidths(CharWidthTable& widths) const {

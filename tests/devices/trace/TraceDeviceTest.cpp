@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace corvena {
 namespace {
 
@@ -41,6 +44,22 @@ TEST(TraceDevice, FontMetricsFollowTheFormulas) {
     device.selectFont(device.createFont(font));
     device.charWidths(widths);
     EXPECT_EQ(widths[0], 1);  // never below 1
+}
+
+// The largest font the command line can ask for: 32767 points at 1,000,000
+// dots per inch. Its advances are worked out without overflowing int, and a
+// text wider than the int range measures as the largest int.
+TEST(TraceDevice, HugeFontMeasuresWithoutOverflow) {
+    NullTraceSink sink;
+    TraceDevice device(sink);
+    LogicalFont font;
+    font.Height = -455097222;
+    font.PitchAndFamily = 2;
+    EXPECT_EQ(TraceDevice::advanceOf(font, 'A'), 455097222LL * 34 / 100);
+    EXPECT_EQ(TraceDevice::advanceOf(font, 0), 455097222LL * 30 / 100);
+    device.selectFont(device.createFont(font));
+    EXPECT_EQ(device.textExtent("AAAA"), 4 * (455097222LL * 34 / 100));
+    EXPECT_EQ(device.textExtent(std::string(20, 'A')), std::numeric_limits<int>::max());
 }
 
 TEST(TraceDevice, WritesOneJsonLinePerOperation) {
