@@ -107,7 +107,8 @@ void HeaderFooter::draw(bool firstPage, PrintDevice& device, FontHandle normalFo
             int x = g.left;
             HorizontalAlign align = HorizontalAlign::Left;
             if (item->place.horz == 2) {
-                x = (g.left + g.right) / 2;
+                // Summed wide: the edges may lie far apart at the ends of the int range.
+                x = static_cast<int>((static_cast<long long>(g.left) + g.right) / 2);
                 align = HorizontalAlign::Center;
             } else if (item->place.horz == 3) {
                 x = g.right;
