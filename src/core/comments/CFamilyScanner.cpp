@@ -106,13 +106,8 @@ void scan(LineMarker& line, ScanState& state) {
             }
         } else {
             // A run of ordinary characters (a double quote inside a comment is one).
-            std::size_t stop = i + 1;
-            while (stop < n && !special[line.at(stop)]) {
-                ++stop;
-            }
-            line.markRange(i, stop, byDepth(state));
+            i = line.markRun(i, special, byDepth(state));
             afterSlash = afterStar = afterAmp = false;
-            i = stop;
             continue;
         }
         ++i;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +40,25 @@ public:
         assert(last <= m_text.size());
         const CharWidthTable& table = role == FontRole::Normal ? m_normal : m_comment;
         for (std::size_t pos = first; pos < last; ++pos) {
-            m_tags[pos] = role;
             m_widths[pos] = table[at(pos)];
         }
+        std::fill(m_tags + first, m_tags + last, role);
+    }
+
+    /// Marks from first (always) up to the next character that stop holds,
+    /// or the end of the line; returns the position after the run.
+    std::size_t markRun(std::size_t first, const std::array<bool, 256>& stop, FontRole role) {
+        assert(first < m_text.size());
+        const CharWidthTable& table = role == FontRole::Normal ? m_normal : m_comment;
+        const auto* text = reinterpret_cast<const unsigned char*>(m_text.data());
+        const std::size_t n = m_text.size();
+        std::size_t pos = first;
+        do {
+            m_widths[pos] = table[text[pos]];
+            ++pos;
+        } while (pos < n && !stop[text[pos]]);
+        std::fill(m_tags + first, m_tags + pos, role);
+        return pos;
     }
 
 private:

@@ -83,6 +83,26 @@ LineReader::Status LineReader::readChunk() {
 }
 
 void LineReader::cutLines(std::size_t length) {
+    char* chunk = m_chunk.data();
+    if (std::memchr(chunk, kCr, length) == nullptr &&
+        std::memchr(chunk, kFormFeed, length) == nullptr &&
+        std::memchr(chunk, '\0', length) == nullptr) {
+        // Only LF line ends, the usual case: every chunk ends with one.
+        for (std::size_t start = 0; start < length;) {
+            const auto* lf = static_cast<char*>(std::memchr(chunk + start, kLf, length - start));
+            const std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - chunk) : length;
+            if (lf != nullptr) {
+                chunk[end] = '\0';
+            }
+            const std::size_t next = lf != nullptr ? end + 1 : length;
+            m_lines[m_lineCount++] =
+                LineSlot{static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end - start),
+                         static_cast<std::uint16_t>(lf != nullptr ? 1 : 0),
+                         static_cast<std::uint16_t>(next)};
+            start = next;
+        }
+        return;
+    }
     std::uint16_t terminators = 0;
     bool crSeen = false;
     std::size_t start = 0;
