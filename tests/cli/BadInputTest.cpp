@@ -208,6 +208,11 @@ TEST_P(BadConfiguration, IsReadWithoutCrashingAndNeverDamaged) {
     EXPECT_EQ(test::readFile(config), GetParam().contents);
 }
 
+constexpr char kJunkBytes[] =
+    "\x7f"
+    "ELF\0\0\x01[\xff\xfe]=\0\n\x80";
+const std::string kJunk(kJunkBytes, sizeof kJunkBytes - 1);
+
 std::string manyKeys() {
     std::string text = "[Junk]\n";
     for (int i = 0; i < 100000; ++i) {
@@ -216,17 +221,15 @@ std::string manyKeys() {
     return text + "[PageLayout]\nTabStop=4\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadConfiguration,
-    ::testing::Values(ConfigCase{"BinaryJunk", std::string("\x7f"
-                                                           "ELF\0\0\x01[\xff\xfe]=\0\n\x80",
-                                                           17)},
-                      ConfigCase{"HundredThousandKeys", manyKeys()},
-                      ConfigCase{"MegabyteLines",
-                                 "[Misc]\nShowFontWarning=" + std::string(1 << 20, '7') + "\n[" +
-                                     std::string(1 << 20, 'S') + "]\n"},
-                      ConfigCase{"NoSections", "TabStop=9\njust text\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadConfiguration,
+                         ::testing::Values(ConfigCase{"BinaryJunk", kJunk},
+                                           ConfigCase{"HundredThousandKeys", manyKeys()},
+                                           ConfigCase{"MegabyteLines",
+                                                      "[Misc]\nShowFontWarning=" +
+                                                          std::string(1 << 20, '7') + "\n[" +
+                                                          std::string(1 << 20, 'S') + "]\n"},
+                                           ConfigCase{"NoSections", "TabStop=9\njust text\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BadInputTest, AConfigurationThatCannotBeCreated) {
     dir.write("plain", "a file where a folder should be\n");
