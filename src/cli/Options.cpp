@@ -1,6 +1,7 @@
 #include "cli/Options.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace corvena::cli {
 
@@ -54,6 +55,33 @@ ParsedOptions parseOptions(std::span<const std::string> args, std::span<const Op
         }
     }
     return parsed;
+}
+
+int CommandUsage::error(std::string_view problem) const {
+    std::fprintf(stderr, "corvena %.*s: %.*s\n%.*s", static_cast<int>(command.size()),
+                 command.data(), static_cast<int>(problem.size()), problem.data(),
+                 static_cast<int>(text.size()), text.data());
+    return 2;
+}
+
+std::optional<int> parseCommand(std::span<const std::string> args,
+                                std::span<const OptionSpec> specs, const CommandUsage& usage,
+                                Operands operands, ParsedOptions& options) {
+    options = parseOptions(args, specs);
+    if (!options.error.empty()) {
+        return usage.error(options.error);
+    }
+    if (options.has("help")) {
+        std::fwrite(usage.text.data(), 1, usage.text.size(), stdout);
+        return 0;
+    }
+    if (operands == Operands::Required && options.operands.empty()) {
+        return usage.error("no file given");
+    }
+    if (operands == Operands::None && !options.operands.empty()) {
+        return usage.error("unexpected argument '" + options.operands.front() + "'");
+    }
+    return std::nullopt;
 }
 
 }  // namespace corvena::cli

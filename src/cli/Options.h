@@ -34,4 +34,22 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs);
 
+enum class Operands { None, Required };
+
+/// A command's name and usage text, for its usage errors and --help.
+struct CommandUsage {
+    std::string_view command;  ///< "scan", "print", ...
+    std::string_view text;
+
+    /// Prints "corvena COMMAND: problem" and the usage to standard error; returns 2.
+    int error(std::string_view problem) const;
+};
+
+/// Parses a command's arguments and answers what every command answers
+/// alike: a usage error (2), --help (0), operands missing or unexpected (2).
+/// Returns the exit status when that settles the run, nullopt otherwise.
+std::optional<int> parseCommand(std::span<const std::string> args,
+                                std::span<const OptionSpec> specs, const CommandUsage& usage,
+                                Operands operands, ParsedOptions& options);
+
 }  // namespace corvena::cli

@@ -47,10 +47,10 @@ constexpr std::string_view kUsage =
     "  --reproducible          identical PDF files for identical input\n"
     "  --quiet                 no progress line\n";
 
-int usageError(const std::string& problem) {
-    std::fprintf(stderr, "corvena print: %s\n%.*s", problem.c_str(),
-                 static_cast<int>(kUsage.size()), kUsage.data());
-    return 2;
+constexpr CommandUsage kCommand{"print", kUsage};
+
+int usageError(std::string_view problem) {
+    return kCommand.error(problem);
 }
 
 std::optional<bool> printOrSkip(const ParsedOptions& options, const char* name, bool fallback,
@@ -193,16 +193,9 @@ int runPrintCommand(std::span<const std::string> args) {
         {"quiet", ValueKind::None},
         {"help", ValueKind::None},
     }};
-    const ParsedOptions options = parseOptions(args, kOptions);
-    if (!options.error.empty()) {
-        return usageError(options.error);
-    }
-    if (options.has("help")) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
-    }
-    if (options.operands.empty()) {
-        return usageError("no file given");
+    ParsedOptions options;
+    if (auto status = parseCommand(args, kOptions, kCommand, Operands::Required, options)) {
+        return *status;
     }
     if (options.has("output") && options.has("trace")) {
         return usageError("--output and --trace cannot be used together");

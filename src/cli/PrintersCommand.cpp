@@ -90,19 +90,10 @@ int runPrintersCommand(std::span<const std::string> args) {
         {"config", ValueKind::Required},
         {"help", ValueKind::None},
     }};
-    const ParsedOptions options = parseOptions(args, kOptions);
-    std::string problem = options.error;
-    if (problem.empty() && !options.operands.empty()) {
-        problem = "unexpected argument '" + options.operands.front() + "'";
-    }
-    if (!problem.empty()) {
-        std::fprintf(stderr, "corvena printers: %s\n%.*s", problem.c_str(),
-                     static_cast<int>(kUsage.size()), kUsage.data());
-        return 2;
-    }
-    if (options.has("help")) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
+    static constexpr CommandUsage kCommand{"printers", kUsage};
+    ParsedOptions options;
+    if (auto status = parseCommand(args, kOptions, kCommand, Operands::None, options)) {
+        return *status;
     }
 
     const auto configuration = openConfiguration(options.last("config"));

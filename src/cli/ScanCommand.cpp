@@ -25,10 +25,10 @@ constexpr std::string_view kUsage =
     "  --json            one JSON object per line: file, line, text, tags, depth, delimiter\n"
     "  --color[=WHEN]    bold comments: auto (on a terminal, the default), always, never\n";
 
+constexpr CommandUsage kCommand{"scan", kUsage};
+
 int usageError(std::string_view problem) {
-    std::fprintf(stderr, "corvena scan: %.*s\n%.*s", static_cast<int>(problem.size()),
-                 problem.data(), static_cast<int>(kUsage.size()), kUsage.data());
-    return 2;
+    return kCommand.error(problem);
 }
 
 }  // namespace
@@ -41,16 +41,9 @@ int runScanCommand(std::span<const std::string> args) {
         {"color", ValueKind::Optional},
         {"help", ValueKind::None},
     }};
-    const ParsedOptions options = parseOptions(args, kOptions);
-    if (!options.error.empty()) {
-        return usageError(options.error);
-    }
-    if (options.has("help")) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
-    }
-    if (options.operands.empty()) {
-        return usageError("no file given");
+    ParsedOptions options;
+    if (auto status = parseCommand(args, kOptions, kCommand, Operands::Required, options)) {
+        return *status;
     }
 
     std::optional<LanguageId> language;
