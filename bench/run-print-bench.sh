@@ -17,10 +17,10 @@ cmake --build "$root/build-bench" --target bench_print corvena >/dev/null
 echo "source: $source ($(du -m "$source" | cut -f1) MB)"
 "$root/build-bench/bench/bench_print" "$source"
 
-# 10,000 pages of 49 rows each (the default page holds 49 rows).
+# Over 10,000 pages: the PDF printer's default page holds 55 rows.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk 'BEGIN { for (i = 0; i < 490000; i++)
+awk 'BEGIN { for (i = 0; i < 560000; i++)
   printf "static int value_%06d = %6d; /* row %d of a long generated table */\n", i, i % 997, i }' \
   >"$work/table.c"
 /usr/bin/time -f "%e %M" -o "$work/time" "$root/build-bench/src/corvena" print \
