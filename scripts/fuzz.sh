@@ -20,6 +20,8 @@ cmake --build "$dir" --target corvena_fuzz -j "$(nproc)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The print job target writes its sources here; a crash leaves nothing behind.
+export TMPDIR="$work"
 failed=()
 for target in "${targets[@]}"; do
   corpus="$work/$target"

@@ -188,10 +188,13 @@ public:
     bool noData = false;
 };
 
-/// A directory of this process for the source files, removed at exit.
+/// A directory of this process for the source files (under $TMPDIR), removed
+/// at exit.
 const std::string& sourceDirectory() {
     static const std::string directory = [] {
-        std::string pattern = "/tmp/corvena-fuzz-XXXXXX";
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/corvena-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
