@@ -57,12 +57,19 @@ TraceDevice::TraceDevice(TraceSink& sink, TraceGeometry geometry, TraceFailures 
     LogicalFont system;
     system.Weight = 400;
     system.FaceName = "System";
-    m_fonts.emplace(kInitialFont, Font{system, fontJson(system)});
+    m_fonts.emplace(kInitialFont, Font(system));
     m_selected = FontHandle{kInitialFont};
     m_nextFont = kInitialFont + 1;
 }
 
 TraceDevice::~TraceDevice() = default;
+
+TraceDevice::Font::Font(LogicalFont font)
+    : description(std::move(font)), json(fontJson(description)), advances{} {
+    for (int c = 0; c < 256; ++c) {
+        advances[c] = advanceOf(description, static_cast<unsigned char>(c));
+    }
+}
 
 int TraceDevice::deviceCaps(DeviceCap cap) const {
     switch (cap) {
@@ -129,7 +136,7 @@ FontHandle TraceDevice::createFont(const LogicalFont& font) {
         return FontHandle{};
     }
     const int id = m_nextFont++;
-    m_fonts.emplace(id, Font{font, fontJson(font)});
+    m_fonts.emplace(id, Font(font));
     return FontHandle{id};
 }
 
@@ -171,18 +178,18 @@ TextMetrics TraceDevice::textMetrics() const {
 }
 
 int TraceDevice::textExtent(std::string_view text) const {
-    const LogicalFont& font = selected().description;
+    const auto& advances = selected().advances;
     long long width = 0;
     for (char c : text) {
-        width += advanceOf(font, static_cast<unsigned char>(c));
+        width += advances[static_cast<unsigned char>(c)];
     }
     return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
 }
 
 void TraceDevice::charWidths(CharWidthTable& widths) const {
-    const LogicalFont& font = selected().description;
+    const auto& advances = selected().advances;
     for (int c = 0; c < 256; ++c) {
-        widths[c] = static_cast<std::int16_t>(advanceOf(font, static_cast<unsigned char>(c)));
+        widths[c] = static_cast<std::int16_t>(advances[c]);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -74,8 +75,10 @@ public:
 
 private:
     struct Font {
+        Font(LogicalFont font);
         LogicalFont description;
-        std::string json;  // the "font" member of text lines, made once
+        std::string json;               // the "font" member of text lines, made once
+        std::array<int, 256> advances;  // by code, worked out once
     };
 
     const Font& selected() const { return m_fonts.at(m_selected.id); }
