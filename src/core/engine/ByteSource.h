@@ -14,7 +14,8 @@ public:
     virtual ~ByteSource() = default;
 
     /// Reads up to buffer.size() bytes at the current position. Returns the
-    /// number read (0 at the end), or nullopt when the read failed.
+    /// number read, or nullopt when the read failed. Fewer bytes than asked
+    /// means the source has ended (the line reader takes it as the last chunk).
     virtual std::optional<std::size_t> read(std::span<char> buffer) = 0;
 
     /// Moves the read position to an absolute offset.

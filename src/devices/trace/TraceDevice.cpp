@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/app/TextEncoding.h"
+#include "core/engine/DeviceArithmetic.h"
 
 namespace corvena {
 namespace {
@@ -189,7 +190,7 @@ int TraceDevice::textExtent(std::string_view text) const {
 void TraceDevice::charWidths(CharWidthTable& widths) const {
     const auto& advances = selected().advances;
     for (int c = 0; c < 256; ++c) {
-        widths[c] = static_cast<std::int16_t>(advances[c]);
+        widths[c] = clampToInt16(advances[c]);  // the table holds 16 bits
     }
 }
 

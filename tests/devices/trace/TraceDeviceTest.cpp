@@ -140,5 +140,17 @@ TEST(TraceDevice, SelectingAnUnknownOrFailedFontChangesNothing) {
     EXPECT_EQ(device.liveFonts(), 1);
 }
 
+TEST(TraceDevice, WidthsBeyondSixteenBitsAreClampedNotWrapped) {
+    NullTraceSink sink;
+    TraceDevice device(sink);
+    LogicalFont font;
+    font.Height = -100000;
+    font.PitchAndFamily = 49;
+    device.selectFont(device.createFont(font));
+    CharWidthTable widths;
+    device.charWidths(widths);
+    EXPECT_EQ(widths['x'], 32767);
+}
+
 }  // namespace
 }  // namespace corvena
