@@ -13,7 +13,7 @@ std::optional<std::string> ParsedOptions::last(std::string_view name) const {
     return it->second.back();
 }
 
-ParsedOptions parseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+ParsedOptions parseOptions(std::span<const std::string> args, std::span<const OptionSpec> known) {
     ParsedOptions parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -33,20 +33,20 @@ ParsedOptions parseOptions(std::span<const std::string> args, std::span<const Op
         const std::size_t equals = arg.find('=');
         const std::string name =
             arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        auto spec = std::find_if(specs.begin(), specs.end(),
-                                 [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        auto option = std::find_if(known.begin(), known.end(),
+                                   [&](const OptionSpec& s) { return s.name == name; });
+        if (option == known.end()) {
             parsed.error = "unknown option '--" + name + "'";
             return parsed;
         }
         auto& values = parsed.values[name];
         if (equals != std::string::npos) {
-            if (spec->value == ValueKind::None) {
+            if (option->value == ValueKind::None) {
                 parsed.error = "option '--" + name + "' takes no value";
                 return parsed;
             }
             values.push_back(arg.substr(equals + 1));
-        } else if (spec->value == ValueKind::Required) {
+        } else if (option->value == ValueKind::Required) {
             if (i + 1 >= args.size()) {
                 parsed.error = "option '--" + name + "' needs a value";
                 return parsed;
@@ -65,9 +65,9 @@ int CommandUsage::error(std::string_view problem) const {
 }
 
 std::optional<int> parseCommand(std::span<const std::string> args,
-                                std::span<const OptionSpec> specs, const CommandUsage& usage,
+                                std::span<const OptionSpec> known, const CommandUsage& usage,
                                 Operands operands, ParsedOptions& options) {
-    options = parseOptions(args, specs);
+    options = parseOptions(args, known);
     if (!options.error.empty()) {
         return usage.error(options.error);
     }

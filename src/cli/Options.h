@@ -32,7 +32,7 @@ struct ParsedOptions {
     std::optional<std::string> last(std::string_view name) const;
 };
 
-ParsedOptions parseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs);
+ParsedOptions parseOptions(std::span<const std::string> args, std::span<const OptionSpec> known);
 
 enum class Operands { None, Required };
 
@@ -49,7 +49,7 @@ struct CommandUsage {
 /// alike: a usage error (2), --help (0), operands missing or unexpected (2).
 /// Returns the exit status when that settles the run, nullopt otherwise.
 std::optional<int> parseCommand(std::span<const std::string> args,
-                                std::span<const OptionSpec> specs, const CommandUsage& usage,
+                                std::span<const OptionSpec> known, const CommandUsage& usage,
                                 Operands operands, ParsedOptions& options);
 
 }  // namespace corvena::cli

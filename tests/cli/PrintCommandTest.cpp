@@ -174,12 +174,12 @@ class PrintCommandStatus : public PrintCommandTest,
 TEST_P(PrintCommandStatus, ExitStatusAndMessages) {
     std::vector<std::string> args = GetParam().options;
     args.insert(args.begin(), {"--trace", dir.file("t.trace")});
-    for (const std::string& spec : GetParam().files) {
-        const std::size_t equals = spec.find('=');
+    for (const std::string& fileSpec : GetParam().files) {
+        const std::size_t equals = fileSpec.find('=');
         if (equals != std::string::npos) {
-            dir.write(spec.substr(0, equals), spec.substr(equals + 1));
+            dir.write(fileSpec.substr(0, equals), fileSpec.substr(equals + 1));
         }
-        args.push_back(spec.substr(0, equals));
+        args.push_back(fileSpec.substr(0, equals));
     }
     ProcessResult result = print(args);
     EXPECT_EQ(result.exitStatus, GetParam().status) << result.err;

@@ -11,22 +11,22 @@ constexpr int kFontsTopic = 170;
 
 }  // namespace
 
-LogicalFont logicalFontFor(const FontSpec& spec, int logPixelsY) {
+LogicalFont logicalFontFor(const FontSpec& stored, int logPixelsY) {
     LogicalFont font;
-    font.Height = mulDiv(-logPixelsY, spec.Points, 72);
-    font.Width = spec.Width;
-    font.Escapement = spec.Escapement;
-    font.Orientation = spec.Orientation;
-    font.Weight = spec.Weight;
-    font.Italic = spec.Italic;
-    font.Underline = spec.Underline;
-    font.StrikeOut = spec.StrikeOut;
-    font.CharSet = spec.CharSet;
-    font.OutPrecision = spec.OutPrecision;
-    font.ClipPrecision = spec.ClipPrecision;
-    font.Quality = spec.Quality;
-    font.PitchAndFamily = spec.PitchAndFamily;
-    font.FaceName = spec.FaceName;
+    font.Height = mulDiv(-logPixelsY, stored.Points, 72);
+    font.Width = stored.Width;
+    font.Escapement = stored.Escapement;
+    font.Orientation = stored.Orientation;
+    font.Weight = stored.Weight;
+    font.Italic = stored.Italic;
+    font.Underline = stored.Underline;
+    font.StrikeOut = stored.StrikeOut;
+    font.CharSet = stored.CharSet;
+    font.OutPrecision = stored.OutPrecision;
+    font.ClipPrecision = stored.ClipPrecision;
+    font.Quality = stored.Quality;
+    font.PitchAndFamily = stored.PitchAndFamily;
+    font.FaceName = stored.FaceName;
     return font;
 }
 

@@ -10,7 +10,7 @@ namespace corvena {
 
 /// The logical font of a stored font for a printer of the given vertical
 /// resolution: height = -(LOGPIXELSY x Points / 72), rounded.
-LogicalFont logicalFontFor(const FontSpec& spec, int logPixelsY);
+LogicalFont logicalFontFor(const FontSpec& stored, int logPixelsY);
 
 /// The two fonts of one print job, made on its device. On destruction the
 /// device's initial font is selected again and both fonts are deleted.

@@ -10,12 +10,12 @@ namespace corvena {
 namespace {
 
 TEST(PrintFonts, HeightComesFromPointsAndResolution) {
-    FontSpec spec;
-    spec.Points = 10;
-    EXPECT_EQ(logicalFontFor(spec, 300).Height, -42);  // 41.67 rounds to 42
-    EXPECT_EQ(logicalFontFor(spec, 600).Height, -83);
-    spec.Points = 9;
-    EXPECT_EQ(logicalFontFor(spec, 300).Height, -38);  // 37.5 rounds away from zero
+    FontSpec stored;
+    stored.Points = 10;
+    EXPECT_EQ(logicalFontFor(stored, 300).Height, -42);  // 41.67 rounds to 42
+    EXPECT_EQ(logicalFontFor(stored, 600).Height, -83);
+    stored.Points = 9;
+    EXPECT_EQ(logicalFontFor(stored, 300).Height, -38);  // 37.5 rounds away from zero
 }
 
 TEST(PrintFonts, MadeAndReleasedWithTheInitialFontSelectedAgain) {
