@@ -39,11 +39,11 @@ constexpr std::array<bool, 256> kWorthALook = [] {
 
 bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
     for (const unsigned char c : bytes) {
-        if (!m_warnBinaryThisSource && !m_warnFormFeedThisSource) {
-            return true;
-        }
         if (!kWorthALook[c]) {
             continue;
+        }
+        if (!m_warnBinaryThisSource && !m_warnFormFeedThisSource) {
+            return true;  // nothing left to ask about in this source
         }
         if (m_warnBinaryThisSource && !isTextByte(c)) {
             if (!showContentWarning(ContentWarningKind::Binary, c)) {

@@ -67,6 +67,10 @@ TraceDevice::~TraceDevice() = default;
 
 TraceDevice::Font::Font(LogicalFont font)
     : description(std::move(font)), json(fontJson(description)), advances{} {
+    if (description.fixedPitch()) {
+        advances.fill(advanceOf(description, 0));
+        return;
+    }
     for (int c = 0; c < 256; ++c) {
         advances[c] = advanceOf(description, static_cast<unsigned char>(c));
     }
@@ -179,10 +183,14 @@ TextMetrics TraceDevice::textMetrics() const {
 }
 
 int TraceDevice::textExtent(std::string_view text) const {
-    const auto& advances = selected().advances;
+    const Font& font = selected();
     long long width = 0;
-    for (char c : text) {
-        width += advances[static_cast<unsigned char>(c)];
+    if (font.description.fixedPitch()) {
+        width = static_cast<long long>(text.size()) * font.advances[0];
+    } else {
+        for (char c : text) {
+            width += font.advances[static_cast<unsigned char>(c)];
+        }
     }
     return static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max()));
 }
