@@ -1,5 +1,6 @@
 #include "core/engine/PageLayout.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/engine/DeviceArithmetic.h"
@@ -55,28 +56,35 @@ PageLayout::LineResult PageLayout::layoutLine(std::string_view line, std::span<c
 
     std::size_t rowStart = blanks;
     do {
+        // The characters that fit from the row's start.
         long long x = x0;
-        std::size_t lastBreak = 0;  // one past the last blank or comma of the row; 0: none
-        bool tall = false;
         std::size_t pos = rowStart;
-        for (; pos < line.size(); ++pos) {
-            if (x + widths[pos] > g.right) {
-                break;
-            }
-            if (kBreakAfter[static_cast<unsigned char>(line[pos])]) {
-                lastBreak = pos + 1;
-            }
-            tall = tall || (heightsDiffer && tags[pos] == tallRole);
+        while (pos < line.size() && x + widths[pos] <= g.right) {
             x += widths[pos];
+            ++pos;
         }
         std::size_t rowEnd = pos;
-        if (pos < line.size() && lastBreak > rowStart) {
-            rowEnd = lastBreak;
+        if (pos < line.size()) {
+            // The row breaks after the last blank or comma that fitted, if any.
+            for (std::size_t k = pos; k > rowStart; --k) {
+                if (kBreakAfter[static_cast<unsigned char>(line[k - 1])]) {
+                    rowEnd = k;
+                    break;
+                }
+            }
         }
+        // Every character that fitted counts, also those that go on to the next row.
+        std::size_t tallUpTo = pos;
         if (rowEnd == rowStart && rowStart < line.size()) {
             // Not even one character fits: print it alone so the line moves on.
             rowEnd = rowStart + 1;
-            tall = tall || tags[rowStart] == tallRole;
+            tallUpTo = rowEnd;
+        }
+        bool tall = false;
+        if (heightsDiffer) {
+            tall = std::find(tags.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                             tags.begin() + static_cast<std::ptrdiff_t>(tallUpTo),
+                             tallRole) != tags.begin() + static_cast<std::ptrdiff_t>(tallUpTo);
         }
 
         const int height = tall ? tallHeight : m_metrics.normalHeight;
