@@ -121,7 +121,7 @@ void BM_PrintToPdf(benchmark::State& state) {
     PdfPrinterStore printer(folder);
     long pages = 0;
     for (auto _ : state) {
-        printer.startBatch();
+        printer.beginBatch();
         if (printOnce(printer) != PrintJobResult::Printed) {
             state.SkipWithError("the source did not print");
             return;

@@ -29,7 +29,7 @@ public:
     QPageLayout::Orientation orientation() const { return m_orientation; }
     void setDeterministic(bool deterministic) { m_deterministic = deterministic; }
     /// A new batch: names may be handed out again.
-    void startBatch() { m_namer.reset(); }
+    void beginBatch() override { m_namer.reset(); }
 
 private:
     std::string m_folder;

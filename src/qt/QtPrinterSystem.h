@@ -43,6 +43,7 @@ public:
     PrinterDialogResult runPrinterDialog(PrinterChoice& choice) override;
     std::unique_ptr<PrintDevice> createDevice(const PrinterDevNames& printer,
                                               const std::optional<PrinterDevMode>& mode) override;
+    void beginBatch() override { m_pdf.beginBatch(); }
 
 private:
     PdfPrinterStore& m_pdf;

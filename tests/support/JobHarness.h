@@ -35,7 +35,10 @@ public:
         return TracePrinterStore::createPrinterDC();
     }
 
+    void beginBatch() override { ++batchesBegun; }
+
     StringTraceSink sink;
+    int batchesBegun = 0;
     bool noDevice = false;
     int noDeviceOnCall = 0;
     int devicesMade = 0;

@@ -66,6 +66,7 @@ BatchReport PrintBatch::run() {
         return report;
     }
     report.started = true;
+    m_services.printer.beginBatch();
 
     ClipboardState& clipboard = m_services.clipboardState;
     bool clipboardPrinted = false;

@@ -40,6 +40,8 @@ public:
     /// printer's own when none is given); none when it cannot be made.
     virtual std::unique_ptr<PrintDevice> createDevice(
         const PrinterDevNames& printer, const std::optional<PrinterDevMode>& mode) = 0;
+    /// A print batch begins (see PrinterStore::beginBatch).
+    virtual void beginBatch() {}
 };
 
 }  // namespace corvena

@@ -54,6 +54,7 @@ public:
 
     /// A new device context for the stored printer; none without a printer.
     std::unique_ptr<PrintDevice> createPrinterDC() override;
+    void beginBatch() override { m_system.beginBatch(); }
 
     /// Sets the control's text to the stored orientation's name; 0 when the
     /// orientation is known, -1 otherwise.

@@ -45,6 +45,15 @@ TEST_F(PrintBatchTest, PrintsEveryEntryInListOrder) {
     EXPECT_EQ(h.list.selection(), std::optional<std::size_t>(2));
 }
 
+TEST_F(PrintBatchTest, ThePrinterLearnsWhenABatchBegins) {
+    h.printBatch();  // an empty list: refused before printing
+    EXPECT_EQ(h.printer.batchesBegun, 0);
+    add("a.c", "a\n");
+    h.printBatch();
+    h.printBatch();
+    EXPECT_EQ(h.printer.batchesBegun, 2);
+}
+
 TEST_F(PrintBatchTest, AMissingFileOnlyShowsItsMessage) {
     add("a.c", "a\n");
     const std::string gone = add("b.c", "b\n");
