@@ -39,4 +39,9 @@ PdfPrinting::PdfPrinting(std::string folder, bool reproducible)
     m_printer.setDeterministic(m_reproducible);
 }
 
+PdfPrinting::~PdfPrinting() {
+    m_application.reset();
+    qInstallMessageHandler(m_previousHandler);
+}
+
 }  // namespace corvena::cli

@@ -12,6 +12,9 @@ namespace corvena::cli {
 class PdfPrinting {
 public:
     PdfPrinting(std::string folder, bool reproducible);
+    ~PdfPrinting();
+    PdfPrinting(const PdfPrinting&) = delete;
+    PdfPrinting& operator=(const PdfPrinting&) = delete;
     PdfPrinterStore& printer() { return m_printer; }
 
 private:
