@@ -32,6 +32,11 @@ bool listOrder(std::string_view a, std::string_view b) {
     return a < b;
 }
 
+std::string_view displayNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string absolutePath(std::string_view path, std::string_view currentDir) {
     std::filesystem::path full(path);
     if (!full.is_absolute()) {

@@ -40,6 +40,9 @@ private:
 /// Orders texts as the list does: without regard to ASCII case, then by byte.
 bool listOrder(std::string_view a, std::string_view b);
 
+/// The part of a path after its last "/": the name sources are known by.
+std::string_view displayNameOf(std::string_view path);
+
 /// An absolute, lexically normal form of a path.
 std::string absolutePath(std::string_view path, std::string_view currentDir);
 

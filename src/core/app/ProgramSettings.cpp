@@ -8,4 +8,9 @@ void deriveCustomFlags(ProgramSettings& settings) {
     settings.CustomBlockOn = (settings.CustomStart.empty() || settings.CustomEnd.empty()) ? 0 : 1;
 }
 
+UserDefinedComments userDefinedComments(const ProgramSettings& settings) {
+    return UserDefinedComments{settings.CustomSingle, settings.CustomStart, settings.CustomEnd,
+                               settings.CustomSingleOn != 0, settings.CustomBlockOn != 0};
+}
+
 }  // namespace corvena

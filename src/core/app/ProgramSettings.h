@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/FontSpec.h"
+#include "core/comments/CommentScanner.h"
 
 namespace corvena {
 
@@ -66,5 +67,9 @@ struct ProgramSettings {
 
 /// Works out CustomSingleOn and CustomBlockOn from the identifiers.
 void deriveCustomFlags(ProgramSettings& settings);
+
+/// The user-defined comment syntax the settings hold, as the scanner reads it.
+/// The views refer into the settings.
+UserDefinedComments userDefinedComments(const ProgramSettings& settings);
 
 }  // namespace corvena

@@ -1,5 +1,7 @@
 #include "core/app/ScanJob.h"
 
+#include "core/app/FileList.h"
+
 #include "core/comments/LanguageSelection.h"
 #include "core/engine/FileSource.h"
 #include "core/engine/JobMessages.h"
@@ -17,11 +19,6 @@ const CharWidthTable kUnitWidths = [] {
 
 }  // namespace
 
-std::string_view displayNameOf(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> language) {
     const std::string_view displayName = displayNameOf(path);
     FileSource source;
@@ -36,20 +33,17 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
             return false;
     }
 
-    LanguageId id = language.value_or(languageForSource(
-        false, displayName, 0, m_settings.CustomUse, m_settings.CustomExtension));
+    LanguageId id = language.value_or(
+        languageForSource(false, displayName, 0, m_settings.CustomUse, m_settings.CustomExtension));
     if (id == LanguageId::Unknown) {
-        m_messages.showMessage(Message{"No comment syntax is known for " + std::string(displayName) +
-                                           "; it is scanned as Generic.",
+        m_messages.showMessage(Message{"No comment syntax is known for " +
+                                           std::string(displayName) + "; it is scanned as Generic.",
                                        std::string(kProgramCaption), MessageButtons::Ok, 0});
         id = LanguageId::Generic;
     }
     m_sink.beginFile(path, id);
 
-    const ScanContext context{
-        UserDefinedComments{m_settings.CustomSingle, m_settings.CustomStart, m_settings.CustomEnd,
-                            m_settings.CustomSingleOn != 0, m_settings.CustomBlockOn != 0},
-        &m_messages};
+    const ScanContext context{userDefinedComments(m_settings), &m_messages};
     const CommentScanner scanner = scannerFor(id);
     ScanState state;
     LineReader reader(source);

@@ -51,7 +51,4 @@ private:
     std::array<std::int16_t, kExpandedLineCapacity> m_widths{};
 };
 
-/// The part of a path after its last "/".
-std::string_view displayNameOf(std::string_view path);
-
 }  // namespace corvena

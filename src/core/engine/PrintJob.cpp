@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "core/app/FileList.h"
 #include "core/comments/CommentScanner.h"
 #include "core/comments/LanguageSelection.h"
 #include "core/dialogs/ClipboardFormatDialog.h"
@@ -35,8 +36,7 @@ struct LineBuffers {
     std::array<std::int16_t, kExpandedLineCapacity> widths{};
 };
 
-// Every byte of a Basic source saved as text is printable ASCII or one of
-// tab, LF, form feed, CR and Ctrl+Z.
+// Every byte of a Basic source saved as text is a text byte.
 bool savedAsText(FileSource& file) {
     std::array<char, LineReader::kChunkSize> chunk;
     while (true) {
@@ -45,8 +45,7 @@ bool savedAsText(FileSource& file) {
             return false;
         }
         for (std::size_t i = 0; i < *got; ++i) {
-            const auto c = static_cast<unsigned char>(chunk[i]);
-            if (!((c >= 32 && c <= 126) || c == 9 || c == 10 || c == 12 || c == 13 || c == 26)) {
+            if (!isTextByte(static_cast<unsigned char>(chunk[i]))) {
                 return false;
             }
         }
@@ -280,11 +279,7 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
                       m_cancelRequested);
     layout.start();
 
-    const ScanContext context{
-        UserDefinedComments{m_s.settings.CustomSingle, m_s.settings.CustomStart,
-                            m_s.settings.CustomEnd, m_s.settings.CustomSingleOn != 0,
-                            m_s.settings.CustomBlockOn != 0},
-        &m_s.messages};
+    const ScanContext context{userDefinedComments(m_s.settings), &m_s.messages};
     const CommentScanner scanner = scannerFor(language);
     ScanState state;
     m_s.warnings.setDisplayName(m_displayName);
@@ -377,8 +372,7 @@ std::string displayNameFor(const SourceEntry& entry) {
     if (entry.isClipboard) {
         return "Clipboard";
     }
-    const std::size_t slash = entry.text.rfind('/');
-    return slash == std::string::npos ? entry.text : entry.text.substr(slash + 1);
+    return std::string(displayNameOf(entry.text));
 }
 
 std::string documentNameFor(const std::string& displayName) {
