@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
 dir=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-targets=(ProfileFileFuzz ScannerFuzz LineReaderFuzz PrintJobFuzz)
+targets=(ProfileFileFuzz ScannerFuzz LineReaderFuzz PrintJobFuzz TrueTypeFontFuzz)
 
 # clang and libFuzzer's runtime (libclang-rt-14-dev) are in setup.sh's list.
 "$root/scripts/setup.sh"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -159,6 +160,22 @@ std::vector<std::string> splitLines(const std::string& text) {
         start = end + 1;
     }
     return lines;
+}
+
+ProcessResult runTool(std::vector<std::string> argv) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + argv.at(0);
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            argv[0] = candidate;
+            return runProcess(argv);
+        }
+        start = end + 1;
+    }
+    throw std::runtime_error(argv[0] + " is not installed");
 }
 
 }  // namespace corvena::test

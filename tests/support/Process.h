@@ -18,6 +18,10 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& workingDir = {},
                          const std::map<std::string, std::string>& environment = {});
 
+/// Runs a program found on PATH, like runProcess(); argv[0] is its name.
+/// Throws when it is not installed.
+ProcessResult runTool(std::vector<std::string> argv);
+
 /// A fresh directory removed with everything in it at the end of its scope.
 class TempDir {
 public:

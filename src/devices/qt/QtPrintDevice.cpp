@@ -1,5 +1,6 @@
 #include "devices/qt/QtPrintDevice.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGlyphRun>
@@ -12,6 +13,7 @@
 #include <QPrinter>
 #include <QRect>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "devices/qt/Windows1252.h"
@@ -37,6 +39,43 @@ QPen rulePen() {
 
 bool intersects(int start, int end, int low, int high) {
     return start < high && end > low;
+}
+
+/// The outlines of a font file, read once for the whole run: every document
+/// embeds a subset of them. None for fonts without TrueType outlines.
+std::shared_ptr<const TrueTypeFont> fontProgram(const QRawFont& raw) {
+    static std::map<QByteArray, std::shared_ptr<const TrueTypeFont>> programs;
+    // The head table holds the font's checksum and dates: with the names it
+    // tells one font file from another.
+    const QByteArray key =
+        raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() + '\0' + raw.fontTable("head");
+    const auto found = programs.find(key);
+    if (found != programs.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const TrueTypeFont> program;
+    if (auto read = TrueTypeFont::read([&raw](std::string_view tag) {
+            const QByteArray table = raw.fontTable(QByteArray(tag.data(), qsizetype(tag.size())));
+            return table.toStdString();
+        })) {
+        program = std::make_shared<const TrueTypeFont>(std::move(*read));
+    }
+    programs.emplace(key, program);
+    return program;
+}
+
+std::string pdfDate(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    QString text = time.toString(QStringLiteral("'D:'yyyyMMddHHmmss"));
+    if (offset == 0) {
+        return (text + u'Z').toStdString();
+    }
+    const int minutes = std::abs(offset) / 60;
+    text += offset > 0 ? u'+' : u'-';
+    text += QStringLiteral("%1'%2'")
+                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return text.toStdString();
 }
 
 }  // namespace
@@ -125,6 +164,17 @@ int QtPrintDevice::startDoc(std::string_view documentName) {
         if (!m_output.start(path)) {
             return fail(m_output.error().toStdString());
         }
+        if (fontsEmbeddable()) {
+            m_pdfWriter = std::make_unique<PdfWriter>(
+                [this](std::string_view bytes) {
+                    const auto size = static_cast<qint64>(bytes.size());
+                    return m_output.write(bytes.data(), size) == size;
+                },
+                documentInfo(title));
+            m_state = State::InDocument;
+            m_firstPage = true;
+            return 1;
+        }
         configurePdfWriter(title);
         if (m_pdf.deterministic) {
             // The header carries the creation date; fix it before it is written.
@@ -157,6 +207,13 @@ int QtPrintDevice::startPage() {
     if (m_state != State::InDocument) {
         return fail(m_state == State::Idle ? "No document is open." : "A page is already started.");
     }
+    if (m_pdfWriter) {
+        const QRect sheet =
+            QPageLayout(m_pdf.pageSize, m_pdf.orientation, QMarginsF()).fullRectPoints();
+        m_pdfWriter->beginPage(sheet.width(), sheet.height());
+        m_state = State::InPage;
+        return 1;
+    }
     // Beginning the painter made the first page.
     if (!std::exchange(m_firstPage, false) && !m_device->newPage()) {
         return fail("A new page could not be started.");
@@ -177,6 +234,10 @@ int QtPrintDevice::endPage() {
             return fail("Printing was cancelled.");
         }
     }
+    if (m_pdfWriter && !m_pdfWriter->endPage()) {
+        return fail(m_output.failed() ? m_output.error().toStdString()
+                                      : "The page could not be written.");
+    }
     // Qt writes a page when the next one starts, so a write error shows here
     // one page late; the document is then left to be abandoned.
     if (isPdf() && m_output.failed()) {
@@ -193,6 +254,20 @@ int QtPrintDevice::endDoc() {
         return fail("No document is open.");
     }
     m_state = State::Idle;
+    if (m_pdfWriter) {
+        const bool finished = m_pdfWriter->finish();
+        m_pdfWriter.reset();
+        if (!finished) {
+            const std::string reason = m_output.failed() ? m_output.error().toStdString()
+                                                         : "The PDF file could not be completed.";
+            m_output.discard();
+            return fail(reason);
+        }
+        if (!m_output.commit()) {
+            return fail(m_output.error().toStdString());
+        }
+        return 1;
+    }
     const bool ended = m_painter.end();
     if (isPdf()) {
         if (!m_output.commit()) {
@@ -216,7 +291,8 @@ int QtPrintDevice::abortDoc() {
 
 FontHandle QtPrintDevice::createFont(const LogicalFont& font) {
     auto made = makeFont(font);
-    if (!made) {
+    // The open document's writer can only draw what it can embed.
+    if (!made || (m_pdfWriter && !made->pdf)) {
         return {};
     }
     const int id = m_nextFontId++;
@@ -304,41 +380,71 @@ void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text
         return;
     }
 
-    // Qt would write clipped glyphs into the file, where text extraction
-    // finds them: glyphs wholly outside the box are left out here.
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(static_cast<qsizetype>(count));
-    positions.reserve(static_cast<qsizetype>(count));
     bool partlyOutside = cellTop < clip.top || cellBottom > clip.bottom;
-    int origin = 0;  // of the first glyph drawn; underlines start there
+    placeGlyphs(*font, x, clip, text, advances, partlyOutside);
+    if (!m_placed.empty()) {
+        drawPlacedGlyphs(*font, baseline, clip, partlyOutside);
+    }
+}
+
+void QtPrintDevice::placeGlyphs(const Font& font, int x, const Rect& clip, std::string_view text,
+                                std::span<const std::int16_t> advances, bool& partlyOutside) {
+    // Glyphs wholly outside the box are left out: a PDF would still carry
+    // them, where text extraction finds them.
+    m_placed.clear();
     // A blank leaves no ink unless a line runs under or through it; the file
     // is smaller and faster to write without it, and readers still see the gap.
-    const bool skipBlanks = !font->font.underline() && !font->font.strikeOut();
-    for (std::size_t k = 0; k < count; ++k) {
+    const bool skipBlanks = !font.font.underline() && !font.font.strikeOut();
+    for (std::size_t k = 0; k < text.size(); ++k) {
         const auto byte = static_cast<unsigned char>(text[k]);
-        const int width = font->widths[byte];
+        const int width = font.widths[byte];
         const bool inside = width > 0 ? intersects(x, x + width, clip.left, clip.right)
                                       : x >= clip.left && x < clip.right;
         if (inside && !(skipBlanks && byte == ' ')) {
             partlyOutside = partlyOutside || x < clip.left || x + width > clip.right;
-            if (glyphs.isEmpty()) {
-                origin = x;
-            }
-            glyphs.append(font->glyphs[byte]);
-            positions.append(QPointF(x - origin, 0));
+            m_placed.push_back({byte, x});
         }
-        x += advanceOf(k);
+        x += k < advances.size() ? advances[k] : width;
     }
-    if (glyphs.isEmpty()) {
+}
+
+void QtPrintDevice::drawPlacedGlyphs(const Font& font, int baseline, const Rect& clip,
+                                     bool partlyOutside) {
+    const int origin = m_placed.front().x;  // underlines start at the first glyph drawn
+    if (m_pdfWriter) {
+        if (partlyOutside) {
+            m_pdfWriter->beginClip(clip.left, clip.top, clip.right, clip.bottom);
+        }
+        m_pdfWriter->showGlyphs(font.pdf, baseline, m_placed);
+        const PdfGlyphPlacement& last = m_placed.back();
+        const double length = last.x + font.widths[last.code] - origin;
+        const double thickness = std::max(1.0, font.raw.lineThickness());
+        if (font.font.underline()) {
+            m_pdfWriter->fillRect(origin, baseline + font.raw.underlinePosition(), length,
+                                  thickness);
+        }
+        if (font.font.strikeOut()) {
+            m_pdfWriter->fillRect(origin, baseline - font.raw.ascent() / 3, length, thickness);
+        }
+        if (partlyOutside) {
+            m_pdfWriter->endClip();
+        }
         return;
     }
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(static_cast<qsizetype>(m_placed.size()));
+    positions.reserve(static_cast<qsizetype>(m_placed.size()));
+    for (const PdfGlyphPlacement& placed : m_placed) {
+        glyphs.append(font.glyphs[placed.code]);
+        positions.append(QPointF(placed.x - origin, 0));
+    }
     QGlyphRun run;
-    run.setRawFont(font->raw);
+    run.setRawFont(font.raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    run.setUnderline(font->font.underline());
-    run.setStrikeOut(font->font.strikeOut());
+    run.setUnderline(font.font.underline());
+    run.setStrikeOut(font.font.strikeOut());
     if (partlyOutside) {
         m_painter.setClipRect(
             QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
@@ -357,10 +463,14 @@ void QtPrintDevice::drawLine(Point from, Point to) {
     // the pixels the rule covers, as a printer driver fills them.
     const qreal dx = from.x == to.x ? 0.5 : (from.y == to.y ? 0.0 : 0.5);
     const qreal dy = from.y == to.y ? 0.5 : (from.x == to.x ? 0.0 : 0.5);
+    if (m_pdfWriter) {
+        m_pdfWriter->line(from.x + dx, from.y + dy, to.x + dx, to.y + dy);
+        return;
+    }
     m_painter.drawLine(QPointF(from.x + dx, from.y + dy), QPointF(to.x + dx, to.y + dy));
 }
 
-std::unique_ptr<QtPrintDevice::Font> QtPrintDevice::makeFont(const LogicalFont& description) const {
+std::unique_ptr<QtPrintDevice::Font> QtPrintDevice::makeFont(const LogicalFont& description) {
     QFont font(QString::fromStdString(description.FaceName));
     font.setStyleStrategy(QFont::PreferOutline);
     font.setKerning(false);
@@ -424,7 +534,55 @@ std::unique_ptr<QtPrintDevice::Font> QtPrintDevice::makeFont(const LogicalFont& 
     made->metrics.ascent = qRound(made->raw.ascent());
     made->metrics.descent = qRound(made->raw.descent());
     made->metrics.height = made->metrics.ascent + made->metrics.descent;
+    if (isPdf()) {
+        made->pdf = pdfFontOf(*made);
+    }
     return made;
+}
+
+std::shared_ptr<const PdfFont> QtPrintDevice::pdfFontOf(const Font& font) {
+    auto program = fontProgram(font.raw);
+    if (!program) {
+        return nullptr;
+    }
+    auto pdf = std::make_shared<PdfFont>();
+    pdf->program = std::move(program);
+    pdf->name = (font.raw.familyName() + u'-' + font.raw.styleName()).toStdString();
+    pdf->size = font.raw.pixelSize();
+    pdf->bold = font.font.bold();
+    pdf->italic = font.font.italic();
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto code = static_cast<std::size_t>(byte);
+        pdf->glyphs[code] = static_cast<std::uint16_t>(font.glyphs[code]);
+        pdf->widths[code] = font.widths[code];
+        pdf->unicode[code] = windows1252ToUnicode(static_cast<unsigned char>(byte));
+    }
+    for (const auto& known : m_pdfFonts) {
+        if (known->program == pdf->program && known->name == pdf->name &&
+            known->size == pdf->size && known->bold == pdf->bold && known->italic == pdf->italic &&
+            known->glyphs == pdf->glyphs && known->widths == pdf->widths) {
+            return known;
+        }
+    }
+    m_pdfFonts.push_back(pdf);
+    return pdf;
+}
+
+bool QtPrintDevice::fontsEmbeddable() const {
+    return std::all_of(m_fonts.begin(), m_fonts.end(),
+                       [](const auto& entry) { return entry.second->pdf != nullptr; });
+}
+
+PdfDocumentInfo QtPrintDevice::documentInfo(const QString& title) const {
+    PdfDocumentInfo info;
+    info.title = title.toStdU16String();
+    info.creator = "Corvena";
+    info.creationDate = m_pdf.deterministic
+                            ? std::string(kFixedCreationDate.data(),
+                                          static_cast<std::size_t>(kFixedCreationDate.size()))
+                            : pdfDate(QDateTime::currentDateTime());
+    info.resolution = kPdfResolution;
+    return info;
 }
 
 void QtPrintDevice::createInitialFont() {
@@ -454,7 +612,10 @@ void QtPrintDevice::configurePdfWriter(const QString& title) {
 void QtPrintDevice::abandonDocument() {
     m_state = State::Idle;
     if (isPdf()) {
-        m_painter.end();
+        m_pdfWriter.reset();
+        if (m_painter.isActive()) {
+            m_painter.end();
+        }
         m_output.discard();
         return;
     }

@@ -15,8 +15,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/engine/PrintDevice.h"
+#include "devices/pdf/PdfWriter.h"
 #include "devices/qt/PdfOutput.h"
 
 class QPagedPaintDevice;
@@ -25,10 +27,11 @@ class QPrinter;
 
 namespace corvena {
 
-/// The printer device over Qt: PDF files through QPdfWriter, system printers
-/// through a configured QPrinter. Device units are the paint device's pixels
-/// at its resolution, with the origin at the top left of the printable area.
-/// Fonts need a QGuiApplication, which the caller provides.
+/// The printer device over Qt: system printers through a configured QPrinter,
+/// PDF files through the program's own writer, which is many times faster
+/// than Qt's (or through QPdfWriter when a font is not TrueType). Device units are the paint
+/// device's pixels at its resolution, with the origin at the top left of the printable area. Fonts
+/// need a QGuiApplication, which the caller provides.
 class QtPrintDevice final : public PrintDevice {
 public:
     /// The resolution of PDF files, in dots per inch.
@@ -97,6 +100,8 @@ private:
         LogicalFont description;
         QFont font;
         QRawFont raw;
+        /// PDF devices, fonts with TrueType outlines: what the writer embeds.
+        std::shared_ptr<const PdfFont> pdf;
         std::array<quint32, 256> glyphs{};
         CharWidthTable widths{};
         TextMetrics metrics;
@@ -104,11 +109,21 @@ private:
 
     enum class State { Idle, InDocument, InPage };
 
-    std::unique_ptr<Font> makeFont(const LogicalFont& description) const;
+    std::unique_ptr<Font> makeFont(const LogicalFont& description);
     void createInitialFont();
     /// The selected font; null only when no font could be made at all.
     const Font* selected() const;
     void configurePdfWriter(const QString& title);
+    /// True when every font the device has can go through its own writer.
+    bool fontsEmbeddable() const;
+    /// One writer font for every handle that draws alike, so a document
+    /// embeds each font once however often it is made.
+    std::shared_ptr<const PdfFont> pdfFontOf(const Font& font);
+    PdfDocumentInfo documentInfo(const QString& title) const;
+    /// The glyphs of the text that fall in the clip box, from the first one.
+    void placeGlyphs(const Font& font, int x, const Rect& clip, std::string_view text,
+                     std::span<const std::int16_t> advances, bool& partlyOutside);
+    void drawPlacedGlyphs(const Font& font, int baseline, const Rect& clip, bool partlyOutside);
     /// Ends the painter and drops whatever the document produced.
     void abandonDocument();
     int fail(std::string reason);
@@ -117,6 +132,7 @@ private:
     PdfOptions m_pdf;
     PdfOutput m_output;
     std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<PdfWriter> m_pdfWriter;  // the open document, when it is ours
     // printer devices
     std::unique_ptr<QPrinter> m_printer;
 
@@ -138,6 +154,8 @@ private:
     FontHandle m_initialFont;
     FontHandle m_selectedFont;
     TextAlign m_align;
+    std::vector<PdfGlyphPlacement> m_placed;
+    std::vector<std::shared_ptr<const PdfFont>> m_pdfFonts;
 };
 
 }  // namespace corvena

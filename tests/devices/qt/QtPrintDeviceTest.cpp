@@ -46,27 +46,9 @@ LogicalFont arial(int height = -83) {
     return font;
 }
 
-/// A tool's path from PATH (runProcess takes no search path).
-std::string tool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        start = end + 1;
-    }
-    ADD_FAILURE() << name << " is not installed";
-    return name;
-}
-
 /// Runs one of the PDF tools.
 test::ProcessResult run(std::vector<std::string> argv) {
-    argv[0] = tool(argv[0]);
-    return runProcess(argv);
+    return test::runTool(std::move(argv));
 }
 
 std::unique_ptr<QtPrintDevice> pdfDevice(const std::string& path, bool deterministic = false) {

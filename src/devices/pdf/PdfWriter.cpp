@@ -1,0 +1,583 @@
+#include "devices/pdf/PdfWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+namespace corvena {
+namespace {
+
+constexpr std::size_t kFlushSize = 256 * 1024;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void appendInt(std::string& out, long long value) {
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, static_cast<std::size_t>(result.ptr - text));
+}
+
+/// Integers as integers, anything else with four decimals and no trailing
+/// zeros: what a PDF reader takes, short and exact enough for device units.
+void appendNumber(std::string& out, double value) {
+    const double whole = std::nearbyint(value);
+    if (std::abs(value - whole) < 0.00005 && std::abs(whole) < 1e15) {
+        appendInt(out, static_cast<long long>(whole));
+        return;
+    }
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    const char* end = result.ptr;
+    while (end[-1] == '0') {
+        --end;
+    }
+    if (end[-1] == '.') {
+        --end;
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+void appendHex4(std::string& out, unsigned value) {
+    const char digits[4] = {kHexDigits[(value >> 12) & 15], kHexDigits[(value >> 8) & 15],
+                            kHexDigits[(value >> 4) & 15], kHexDigits[value & 15]};
+    out.append(digits, 4);
+}
+
+/// UTF-16 code units, high first, as PDF hex strings and ToUnicode maps want.
+void appendUtf16Hex(std::string& out, char32_t code) {
+    if (code > 0xFFFF && code <= 0x10FFFF) {
+        const char32_t offset = code - 0x10000;
+        appendHex4(out, 0xD800 + (offset >> 10));
+        appendHex4(out, 0xDC00 + (offset & 0x3FF));
+    } else {
+        appendHex4(out, code > 0x10FFFF ? 0xFFFD : static_cast<unsigned>(code));
+    }
+}
+
+/// A PostScript name keeps letters, digits and a few marks; the rest would
+/// need escaping in a PDF name and means nothing to a reader.
+std::string postScriptName(std::string_view name) {
+    std::string result;
+    for (const char c : name) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+        if (keep) {
+            result += c;
+        }
+    }
+    return result.empty() ? std::string("Font") : result;
+}
+
+}  // namespace
+
+/// zlib's stream state, kept for the whole document: setting it up costs more
+/// than compressing a page.
+class Deflater {
+public:
+    explicit Deflater(int level) {
+        m_ready = deflateInit(&m_stream, std::clamp(level, 1, 9)) == Z_OK;
+    }
+    ~Deflater() {
+        if (m_ready) {
+            deflateEnd(&m_stream);
+        }
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    /// False when zlib fails; out then holds nothing useful.
+    bool compress(std::string_view in, std::string& out) {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK) {
+            return false;
+        }
+        out.resize(deflateBound(&m_stream, static_cast<uLong>(in.size())));
+        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        m_stream.avail_in = static_cast<uInt>(in.size());
+        m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        m_stream.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) {
+            return false;
+        }
+        out.resize(m_stream.total_out);
+        return true;
+    }
+
+private:
+    z_stream m_stream{};
+    bool m_ready = false;
+};
+
+struct PdfWriter::FontUse {
+    std::shared_ptr<const PdfFont> font;
+    int resource = 0;  // the n of /Fn
+    int object = 0;    // the Type0 font
+    std::array<bool, 256> used{};
+};
+
+PdfWriter::PdfWriter(PdfSink sink, PdfDocumentInfo info)
+    : m_sink(std::move(sink)), m_info(std::move(info)) {
+    m_deflater = std::make_unique<Deflater>(m_info.compression);
+    m_offsets.push_back(0);
+    m_catalogObject = newObject();
+    m_pagesObject = newObject();
+    m_resourcesObject = newObject();
+    // The second line's high bytes mark the file as binary for transfer tools.
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::write(std::string_view bytes) {
+    m_buffer.append(bytes);
+    m_written += bytes.size();
+    if (m_buffer.size() >= kFlushSize) {
+        flush();
+    }
+}
+
+void PdfWriter::flush() {
+    if (!m_buffer.empty() && !m_failed && !m_sink(m_buffer)) {
+        m_failed = true;
+    }
+    m_buffer.clear();
+}
+
+int PdfWriter::newObject() {
+    m_offsets.push_back(0);
+    return static_cast<int>(m_offsets.size() - 1);
+}
+
+void PdfWriter::beginObject(int number) {
+    m_offsets[static_cast<std::size_t>(number)] = m_written;
+    std::string head;
+    appendInt(head, number);
+    head += " 0 obj\n";
+    write(head);
+}
+
+void PdfWriter::writeStream(int number, std::string_view dictionary, std::string_view data,
+                            bool compress) {
+    std::string_view body = data;
+    const bool compressed = compress && m_deflater->compress(data, m_compressed);
+    if (compressed) {
+        body = m_compressed;
+    }
+    beginObject(number);
+    std::string head = "<<";
+    head += dictionary;
+    head += "/Length ";
+    appendInt(head, static_cast<long long>(body.size()));
+    if (compressed) {
+        head += "/Filter/FlateDecode";
+    }
+    head += ">>\nstream\n";
+    write(head);
+    write(body);
+    write("\nendstream\nendobj\n");
+}
+
+void PdfWriter::beginPage(double widthPoints, double heightPoints) {
+    if (m_inPage) {
+        endPage();
+    }
+    m_inPage = true;
+    m_pageWidth = widthPoints;
+    m_pageHeight = heightPoints;
+    m_content.clear();
+    m_inText = false;
+    m_textFont = nullptr;
+    // Device units with y growing downward, as the program draws.
+    const double scale = 72.0 / m_info.resolution;
+    appendNumber(m_content, scale);
+    m_content += " 0 0 ";
+    appendNumber(m_content, -scale);
+    m_content += " 0 ";
+    appendNumber(m_content, heightPoints);
+    m_content += " cm\n";
+}
+
+PdfWriter::FontUse& PdfWriter::useOf(const std::shared_ptr<const PdfFont>& font) {
+    for (const auto& use : m_fonts) {
+        if (use->font == font) {
+            return *use;
+        }
+    }
+    auto use = std::make_unique<FontUse>();
+    use->font = font;
+    use->resource = static_cast<int>(m_fonts.size()) + 1;
+    use->object = newObject();
+    m_fonts.push_back(std::move(use));
+    return *m_fonts.back();
+}
+
+void PdfWriter::leaveText() {
+    if (m_inText) {
+        m_content += "ET\n";
+        m_inText = false;
+    }
+}
+
+void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int baseline,
+                           std::span<const PdfGlyphPlacement> glyphs) {
+    if (!m_inPage || glyphs.empty() || !shared || shared->size <= 0) {
+        return;
+    }
+    FontUse& use = useOf(shared);
+    const PdfFont& font = *shared;
+    std::string& out = m_content;
+    if (!m_inText) {
+        out += "BT\n";
+        m_inText = true;
+        m_textFont = nullptr;
+    }
+    if (m_textFont != &use) {
+        out += "/F";
+        appendInt(out, use.resource);
+        out += ' ';
+        appendNumber(out, font.size);
+        out += " Tf\n";
+        m_textFont = &use;
+    }
+    // The text matrix turns the glyphs upright again in the flipped space.
+    out += "1 0 0 -1 ";
+    appendInt(out, glyphs.front().x);
+    out += ' ';
+    appendInt(out, baseline);
+    out += " Tm[<";
+    long long pen = glyphs.front().x;
+    bool inString = true;
+    for (const PdfGlyphPlacement& glyph : glyphs) {
+        if (glyph.x != pen) {
+            // A gap (left-out blanks) or an advance of the program's own.
+            if (inString) {
+                out += '>';
+            }
+            appendNumber(out, static_cast<double>(pen - glyph.x) * 1000.0 / font.size);
+            out += '<';
+            inString = true;
+        }
+        appendHex4(out, font.glyphs[glyph.code]);
+        use.used[glyph.code] = true;
+        pen = static_cast<long long>(glyph.x) + font.widths[glyph.code];
+    }
+    out += ">]TJ\n";
+}
+
+void PdfWriter::beginClip(int left, int top, int right, int bottom) {
+    if (!m_inPage) {
+        return;
+    }
+    leaveText();
+    m_content += "q ";
+    appendInt(m_content, left);
+    m_content += ' ';
+    appendInt(m_content, top);
+    m_content += ' ';
+    appendInt(m_content, static_cast<long long>(right) - left);
+    m_content += ' ';
+    appendInt(m_content, static_cast<long long>(bottom) - top);
+    m_content += " re W n\n";
+}
+
+void PdfWriter::endClip() {
+    if (!m_inPage) {
+        return;
+    }
+    leaveText();
+    m_content += "Q\n";
+}
+
+void PdfWriter::line(double x1, double y1, double x2, double y2) {
+    if (!m_inPage) {
+        return;
+    }
+    leaveText();
+    appendNumber(m_content, x1);
+    m_content += ' ';
+    appendNumber(m_content, y1);
+    m_content += " m ";
+    appendNumber(m_content, x2);
+    m_content += ' ';
+    appendNumber(m_content, y2);
+    m_content += " l S\n";
+}
+
+void PdfWriter::fillRect(double left, double top, double width, double height) {
+    if (!m_inPage) {
+        return;
+    }
+    leaveText();
+    appendNumber(m_content, left);
+    m_content += ' ';
+    appendNumber(m_content, top);
+    m_content += ' ';
+    appendNumber(m_content, width);
+    m_content += ' ';
+    appendNumber(m_content, height);
+    m_content += " re f\n";
+}
+
+bool PdfWriter::endPage() {
+    if (!m_inPage) {
+        return !m_failed;
+    }
+    leaveText();
+    m_inPage = false;
+    const int contents = newObject();
+    writeStream(contents, "", m_content, true);
+    const int page = newObject();
+    m_pages.push_back(page);
+    beginObject(page);
+    std::string dictionary = "<</Type/Page/Parent ";
+    appendInt(dictionary, m_pagesObject);
+    dictionary += " 0 R/MediaBox[0 0 ";
+    appendNumber(dictionary, m_pageWidth);
+    dictionary += ' ';
+    appendNumber(dictionary, m_pageHeight);
+    dictionary += "]/Resources ";
+    appendInt(dictionary, m_resourcesObject);
+    dictionary += " 0 R/Contents ";
+    appendInt(dictionary, contents);
+    dictionary += " 0 R>>\nendobj\n";
+    write(dictionary);
+    flush();
+    return !m_failed;
+}
+
+void PdfWriter::writeFont(FontUse& use) {
+    const PdfFont& font = *use.font;
+    const TrueTypeFont& program = *font.program;
+
+    // Each glyph once, in glyph order, with the first code that drew it.
+    std::vector<std::pair<std::uint16_t, int>> glyphCodes;
+    for (int code = 0; code < 256; ++code) {
+        if (use.used[static_cast<std::size_t>(code)]) {
+            glyphCodes.emplace_back(font.glyphs[static_cast<std::size_t>(code)], code);
+        }
+    }
+    std::stable_sort(glyphCodes.begin(), glyphCodes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    glyphCodes.erase(std::unique(glyphCodes.begin(), glyphCodes.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     glyphCodes.end());
+    std::vector<std::uint16_t> glyphs;
+    glyphs.reserve(glyphCodes.size());
+    for (const auto& entry : glyphCodes) {
+        glyphs.push_back(entry.first);
+    }
+
+    // A subset is named with a tag of six capitals that tells its glyphs.
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint16_t glyph : glyphs) {
+        hash = (hash ^ glyph) * 16777619u;
+    }
+    std::string name(6, 'A');
+    for (char& letter : name) {
+        letter = static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    name += '+';
+    name += postScriptName(font.name);
+
+    const int descendant = newObject();
+    const int descriptor = newObject();
+    const int fontFile = newObject();
+    const int toUnicode = newObject();
+
+    beginObject(use.object);
+    std::string text =
+        "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[";
+    appendInt(text, descendant);
+    text += " 0 R]/ToUnicode ";
+    appendInt(text, toUnicode);
+    text += " 0 R>>\nendobj\n";
+    write(text);
+
+    beginObject(descendant);
+    text = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
+           "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
+    appendInt(text, descriptor);
+    text += " 0 R/CIDToGIDMap/Identity/W[";
+    for (const auto& [glyph, code] : glyphCodes) {
+        appendInt(text, glyph);
+        text += '[';
+        appendNumber(text, font.widths[static_cast<std::size_t>(code)] * 1000.0 / font.size);
+        text += ']';
+    }
+    text += "]>>\nendobj\n";
+    write(text);
+
+    const double em = program.unitsPerEm() > 0 ? program.unitsPerEm() : 1000;
+    auto scaled = [&](int value) { return std::round(value * 1000.0 / em); };
+    const TrueTypeFont::Box box = program.boundingBox();
+    int flags = 4;  // symbolic: the glyphs are named by number, not by a standard set
+    if (program.isFixedPitch()) {
+        flags |= 1;
+    }
+    if (font.italic || program.italicAngle() != 0) {
+        flags |= 64;
+    }
+    beginObject(descriptor);
+    text = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
+    appendInt(text, flags);
+    text += "/FontBBox[";
+    appendNumber(text, scaled(box.xMin));
+    text += ' ';
+    appendNumber(text, scaled(box.yMin));
+    text += ' ';
+    appendNumber(text, scaled(box.xMax));
+    text += ' ';
+    appendNumber(text, scaled(box.yMax));
+    text += "]/ItalicAngle ";
+    appendNumber(text, program.italicAngle());
+    text += "/Ascent ";
+    appendNumber(text, scaled(program.ascent()));
+    text += "/Descent ";
+    appendNumber(text, scaled(program.descent()));
+    text += "/CapHeight ";
+    appendNumber(text, scaled(program.capHeight()));
+    text += "/StemV ";
+    appendInt(text, font.bold ? 140 : 80);
+    text += "/FontFile2 ";
+    appendInt(text, fontFile);
+    text += " 0 R>>\nendobj\n";
+    write(text);
+
+    const std::string subset = program.subset(glyphs);
+    std::string dictionary = "/Length1 ";
+    appendInt(dictionary, static_cast<long long>(subset.size()));
+    writeStream(fontFile, dictionary, subset, true);
+
+    std::string cmap =
+        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<std::uint16_t, char32_t>> mapped;
+    for (const auto& [glyph, code] : glyphCodes) {
+        const char32_t unicode = font.unicode[static_cast<std::size_t>(code)];
+        // Glyph 0 stands for whatever the font lacks: it has no one meaning.
+        if (glyph != 0 && unicode != 0) {
+            mapped.emplace_back(glyph, unicode);
+        }
+    }
+    for (std::size_t start = 0; start < mapped.size(); start += 100) {
+        const std::size_t end = std::min(mapped.size(), start + 100);
+        appendInt(cmap, static_cast<long long>(end - start));
+        cmap += " beginbfchar\n";
+        for (std::size_t k = start; k < end; ++k) {
+            cmap += '<';
+            appendHex4(cmap, mapped[k].first);
+            cmap += "><";
+            appendUtf16Hex(cmap, mapped[k].second);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    writeStream(toUnicode, "", cmap, true);
+}
+
+void PdfWriter::writeInfo(int number) {
+    beginObject(number);
+    std::string text = "<</Title<FEFF";
+    for (const char16_t unit : m_info.title) {
+        appendHex4(text, unit);
+    }
+    text += ">/Creator(";
+    for (const char c : m_info.creator) {
+        if (c == '(' || c == ')' || c == '\\') {
+            text += '\\';
+        }
+        text += c;
+    }
+    text += ")/Producer(Corvena)";
+    if (!m_info.creationDate.empty()) {
+        text += "/CreationDate(" + m_info.creationDate + ")";
+    }
+    text += ">>\nendobj\n";
+    write(text);
+}
+
+bool PdfWriter::finish() {
+    if (m_inPage) {
+        endPage();
+    }
+    for (const auto& use : m_fonts) {
+        writeFont(*use);
+    }
+
+    beginObject(m_resourcesObject);
+    std::string text = "<</ProcSet[/PDF/Text]/Font<<";
+    for (const auto& use : m_fonts) {
+        text += "/F";
+        appendInt(text, use->resource);
+        text += ' ';
+        appendInt(text, use->object);
+        text += " 0 R";
+    }
+    text += ">>>>\nendobj\n";
+    write(text);
+
+    beginObject(m_pagesObject);
+    text = "<</Type/Pages/Count ";
+    appendInt(text, static_cast<long long>(m_pages.size()));
+    text += "/Kids[";
+    for (std::size_t k = 0; k < m_pages.size(); ++k) {
+        if (k > 0) {
+            text += ' ';
+        }
+        appendInt(text, m_pages[k]);
+        text += " 0 R";
+        if (text.size() >= kFlushSize) {
+            write(text);
+            text.clear();
+        }
+    }
+    text += "]>>\nendobj\n";
+    write(text);
+
+    beginObject(m_catalogObject);
+    text = "<</Type/Catalog/Pages ";
+    appendInt(text, m_pagesObject);
+    text += " 0 R>>\nendobj\n";
+    write(text);
+
+    const int info = newObject();
+    writeInfo(info);
+
+    const std::uint64_t xref = m_written;
+    text = "xref\n0 ";
+    appendInt(text, static_cast<long long>(m_offsets.size()));
+    text += "\n0000000000 65535 f \n";
+    for (std::size_t number = 1; number < m_offsets.size(); ++number) {
+        char entry[32];
+        const auto offset = m_offsets[number];
+        // Ten digits and " 00000 n " plus the line end: twenty bytes each.
+        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                      static_cast<unsigned long long>(offset));
+        text += entry;
+        if (text.size() >= kFlushSize) {
+            write(text);
+            text.clear();
+        }
+    }
+    text += "trailer\n<</Size ";
+    appendInt(text, static_cast<long long>(m_offsets.size()));
+    text += "/Root ";
+    appendInt(text, m_catalogObject);
+    text += " 0 R/Info ";
+    appendInt(text, info);
+    text += " 0 R>>\nstartxref\n";
+    appendInt(text, static_cast<long long>(xref));
+    text += "\n%%EOF\n";
+    write(text);
+    flush();
+    return !m_failed;
+}
+
+}  // namespace corvena

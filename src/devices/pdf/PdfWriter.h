@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/pdf/TrueTypeFont.h"
+
+namespace corvena {
+
+class Deflater;
+
+/// Takes the next bytes of a PDF file; false when they could not be written.
+using PdfSink = std::function<bool(std::string_view bytes)>;
+
+/// A font at one size, as drawn through the writer. Character codes are the
+/// bytes of the program's text.
+struct PdfFont {
+    std::shared_ptr<const TrueTypeFont> program;
+    /// The font's PostScript-style name, without a subset tag.
+    std::string name;
+    /// The em in device units.
+    double size = 0;
+    bool bold = false;
+    bool italic = false;
+    std::array<std::uint16_t, 256> glyphs{};
+    /// Advances in device units; the file says these, not the font's own.
+    std::array<int, 256> widths{};
+    /// What text extraction gives for each code.
+    std::array<char32_t, 256> unicode{};
+};
+
+struct PdfDocumentInfo {
+    std::u16string title;
+    std::string creator;
+    /// A PDF date, "D:YYYYMMDDHHmmSSZ" or with an offset.
+    std::string creationDate;
+    /// Device units per inch; device y grows downward from the page's top.
+    int resolution = 600;
+    /// 1 to 9: zlib's levels.
+    int compression = 1;
+};
+
+/// One glyph of a run: its code and the device x where it starts.
+struct PdfGlyphPlacement {
+    std::uint8_t code = 0;
+    int x = 0;
+};
+
+/// Writes one PDF document straight to a sink, page by page, so memory stays
+/// flat however long the document. Text is drawn as runs of glyphs at the
+/// program's own positions; fonts are embedded as subsets when the document
+/// ends.
+class PdfWriter {
+public:
+    PdfWriter(PdfSink sink, PdfDocumentInfo info);
+    ~PdfWriter();
+    PdfWriter(const PdfWriter&) = delete;
+    PdfWriter& operator=(const PdfWriter&) = delete;
+
+    /// The whole sheet, in points; device units start at its top left.
+    void beginPage(double widthPoints, double heightPoints);
+    /// Draws the glyphs on the baseline in the font; the writer keeps the
+    /// font until the document ends, where it embeds it.
+    void showGlyphs(const std::shared_ptr<const PdfFont>& font, int baseline,
+                    std::span<const PdfGlyphPlacement> glyphs);
+    /// Limits the next drawing to the box until endClip().
+    void beginClip(int left, int top, int right, int bottom);
+    void endClip();
+    /// A rule one device unit wide between the points.
+    void line(double x1, double y1, double x2, double y2);
+    void fillRect(double left, double top, double width, double height);
+    /// False when the page could not be written.
+    bool endPage();
+    /// Writes the fonts and the file's structure; false when the file is not
+    /// complete.
+    bool finish();
+    bool failed() const { return m_failed; }
+
+private:
+    struct FontUse;
+
+    void write(std::string_view bytes);
+    void flush();
+    int newObject();
+    void beginObject(int number);
+    void writeStream(int number, std::string_view dictionary, std::string_view data, bool compress);
+    void leaveText();
+    FontUse& useOf(const std::shared_ptr<const PdfFont>& font);
+    void writeFont(FontUse& use);
+    void writeInfo(int number);
+
+    PdfSink m_sink;
+    PdfDocumentInfo m_info;
+    std::string m_buffer;
+    std::uint64_t m_written = 0;
+    bool m_failed = false;
+    std::unique_ptr<Deflater> m_deflater;
+    std::vector<std::uint64_t> m_offsets;  // by object number; 0 is unused
+    int m_catalogObject = 0;
+    int m_pagesObject = 0;
+    int m_resourcesObject = 0;
+    std::vector<int> m_pages;
+    std::vector<std::unique_ptr<FontUse>> m_fonts;
+
+    // the page being drawn
+    bool m_inPage = false;
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    std::string m_content;
+    bool m_inText = false;
+    const FontUse* m_textFont = nullptr;
+    std::string m_compressed;
+};
+
+}  // namespace corvena

@@ -1,0 +1,287 @@
+#include "devices/pdf/PdfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/pdf/TrueTypeFontTables.h"
+#include "support/Process.h"
+
+namespace corvena {
+namespace {
+
+constexpr int kDpi = 600;
+constexpr double kPageWidth = 612;  // Letter, in points
+constexpr double kPageHeight = 792;
+
+std::shared_ptr<const TrueTypeFont> loadFont(const std::string& file) {
+    static std::map<std::string, std::shared_ptr<const TrueTypeFont>> loaded;
+    auto& font = loaded[file];
+    if (!font) {
+        const std::string bytes = test::readFile("/usr/share/fonts/truetype/liberation2/" + file);
+        const auto tables = test::readFontTables(bytes);
+        EXPECT_TRUE(tables.has_value()) << file;
+        if (tables) {
+            auto read = TrueTypeFont::read(test::tableReader(*tables));
+            EXPECT_TRUE(read.has_value()) << file;
+            if (read) {
+                font = std::make_shared<const TrueTypeFont>(std::move(*read));
+            }
+        }
+    }
+    return font;
+}
+
+/// Liberation Mono at 83 device units with the program's 50-unit advances
+/// (the font's own would be 49.8); mapAscii() fills in the glyphs.
+std::shared_ptr<PdfFont> monoFont(bool bold) {
+    auto font = std::make_shared<PdfFont>();
+    font->program = loadFont(bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf");
+    font->name = bold ? "Liberation Mono-Bold" : "Liberation Mono-Regular";
+    font->size = 83;
+    font->bold = bold;
+    for (int code = 0; code < 256; ++code) {
+        font->widths[static_cast<std::size_t>(code)] = 50;
+        font->unicode[static_cast<std::size_t>(code)] = static_cast<char32_t>(code);
+    }
+    return font;
+}
+
+/// Gives glyph numbers from the font file's own character map, so the text
+/// comes out of the PDF as it went in.
+void mapAscii(PdfFont& font, const std::string& file) {
+    const std::string bytes = test::readFile("/usr/share/fonts/truetype/liberation2/" + file);
+    const auto tables = test::readFontTables(bytes);
+    ASSERT_TRUE(tables.has_value());
+    const std::string& cmap = tables->at("cmap");
+    // The format 4 subtable for Unicode BMP (platform 3, encoding 1).
+    const std::size_t count = test::bigEndian(cmap, 2, 2);
+    std::size_t subtable = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t entry = 4 + 8 * k;
+        if (test::bigEndian(cmap, entry, 2) == 3 && test::bigEndian(cmap, entry + 2, 2) == 1) {
+            subtable = test::bigEndian(cmap, entry + 4, 4);
+        }
+    }
+    ASSERT_NE(subtable, 0u);
+    ASSERT_EQ(test::bigEndian(cmap, subtable, 2), 4u);
+    const std::size_t segments = test::bigEndian(cmap, subtable + 6, 2) / 2;
+    const std::size_t ends = subtable + 14;
+    const std::size_t starts = ends + 2 * segments + 2;
+    const std::size_t deltas = starts + 2 * segments;
+    const std::size_t rangeOffsets = deltas + 2 * segments;
+    for (unsigned code = 32; code < 127; ++code) {
+        for (std::size_t s = 0; s < segments; ++s) {
+            const auto end = test::bigEndian(cmap, ends + 2 * s, 2);
+            const auto start = test::bigEndian(cmap, starts + 2 * s, 2);
+            if (code > end || code < start) {
+                continue;
+            }
+            const auto delta = test::bigEndian(cmap, deltas + 2 * s, 2);
+            const auto rangeOffset = test::bigEndian(cmap, rangeOffsets + 2 * s, 2);
+            unsigned glyph = 0;
+            if (rangeOffset == 0) {
+                glyph = (code + delta) & 0xFFFF;
+            } else {
+                const std::size_t at = rangeOffsets + 2 * s + rangeOffset + 2 * (code - start);
+                glyph = test::bigEndian(cmap, at, 2);
+                if (glyph != 0) {
+                    glyph = (glyph + delta) & 0xFFFF;
+                }
+            }
+            font.glyphs[code] = static_cast<std::uint16_t>(glyph);
+            break;
+        }
+    }
+}
+
+std::vector<PdfGlyphPlacement> placed(const std::string& text, int x, int advance = 50) {
+    std::vector<PdfGlyphPlacement> glyphs;
+    for (const char c : text) {
+        if (c != ' ') {
+            glyphs.push_back({static_cast<std::uint8_t>(c), x});
+        }
+        x += advance;
+    }
+    return glyphs;
+}
+
+/// A field of pdfinfo's report, without the blanks that align it.
+std::string infoField(const std::string& report, const std::string& name) {
+    for (const std::string& line : test::splitLines(report)) {
+        if (line.rfind(name + ":", 0) == 0) {
+            const std::size_t value = line.find_first_not_of(' ', name.size() + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    }
+    return "(no " + name + ")";
+}
+
+class PdfWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_regular = monoFont(false);
+        m_bold = monoFont(true);
+        mapAscii(*m_regular, "LiberationMono-Regular.ttf");
+        mapAscii(*m_bold, "LiberationMono-Bold.ttf");
+    }
+
+    PdfDocumentInfo info() const {
+        PdfDocumentInfo info;
+        info.title = u"MAIN.C \u00e9t\u00e9";
+        info.creator = "Corvena";
+        info.creationDate = "D:20261212101500Z";
+        info.resolution = kDpi;
+        return info;
+    }
+
+    /// A two-page document: code and a comment on the first page, a rule and
+    /// a word on the second.
+    std::string twoPages(const PdfSink& sink, bool* finished = nullptr) {
+        std::string bytes;
+        PdfWriter writer(sink ? sink : PdfSink([&bytes](std::string_view more) {
+                             bytes.append(more);
+                             return true;
+                         }),
+                         info());
+        writer.beginPage(kPageWidth, kPageHeight);
+        writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+        writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
+        writer.endPage();
+        writer.beginPage(kPageWidth, kPageHeight);
+        writer.line(600, 500.5, 4500, 500.5);
+        writer.showGlyphs(m_regular, 600, placed("return 0;", 600));
+        const bool ok = writer.finish();
+        if (finished != nullptr) {
+            *finished = ok;
+        }
+        return bytes;
+    }
+
+    std::string saved(const std::string& bytes) { return m_dir.write("out.pdf", bytes); }
+
+    test::TempDir m_dir;
+    std::shared_ptr<PdfFont> m_regular;
+    std::shared_ptr<PdfFont> m_bold;
+};
+
+TEST_F(PdfWriterTest, DocumentIsValidWithEmbeddedSubsetsAndItsText) {
+    const std::string pdf = saved(twoPages({}));
+
+    const auto check = test::runTool({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+
+    const auto fonts = test::runTool({"pdffonts", pdf});
+    ASSERT_EQ(fonts.exitStatus, 0) << fonts.err;
+    const auto rows = test::splitLines(fonts.out);
+    ASSERT_EQ(rows.size(), 4u) << fonts.out;  // two heading lines, two fonts
+    for (std::size_t row = 2; row < rows.size(); ++row) {
+        EXPECT_NE(rows[row].find("CID TrueType"), std::string::npos) << rows[row];
+        EXPECT_NE(rows[row].find("Identity-H       yes yes yes"), std::string::npos) << rows[row];
+    }
+    EXPECT_NE(rows[2].find("+LiberationMono-Regular"), std::string::npos) << rows[2];
+    EXPECT_NE(rows[3].find("+LiberationMono-Bold"), std::string::npos) << rows[3];
+
+    const auto text = test::runTool({"pdftotext", "-layout", pdf, "-"});
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    EXPECT_NE(text.out.find("int main(void)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("/* says hello */"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\freturn 0;"), std::string::npos) << text.out;
+
+    const auto info = test::runTool({"pdfinfo", pdf});
+    EXPECT_EQ(infoField(info.out, "Title"), "MAIN.C \u00e9t\u00e9");
+    EXPECT_EQ(infoField(info.out, "Pages"), "2");
+    EXPECT_EQ(infoField(info.out, "Page size"), "612 x 792 pts (letter)");
+    EXPECT_EQ(infoField(info.out, "CreationDate"), "Sat Dec 12 10:15:00 2026 UTC");
+}
+
+TEST_F(PdfWriterTest, GlyphsSitAtTheGivenDevicePositions) {
+    // Left-out blanks, a glyph moved by an advance of its own, and a second
+    // run further down: every glyph must land where it was placed.
+    std::string bytes;
+    PdfWriter writer(
+        [&bytes](std::string_view more) {
+            bytes.append(more);
+            return true;
+        },
+        info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    std::vector<PdfGlyphPlacement> glyphs = placed("a  b", 1000);
+    glyphs.push_back({'c', 1437});
+    writer.showGlyphs(m_regular, 2000, glyphs);
+    writer.showGlyphs(m_bold, 3000, placed("dd", 333));
+    ASSERT_TRUE(writer.finish());
+
+    const auto boxes = test::runTool({"pdftotext", "-bbox", saved(bytes), "-"});
+    ASSERT_EQ(boxes.exitStatus, 0) << boxes.err;
+    std::map<std::string, double> lefts;
+    for (const std::string& line : test::splitLines(boxes.out)) {
+        const std::size_t open = line.find("<word ");
+        const std::size_t textStart = line.find('>', open);
+        const std::size_t textEnd = line.find("</word>");
+        if (open == std::string::npos || textEnd == std::string::npos) {
+            continue;
+        }
+        const std::size_t at = line.find("xMin=\"");
+        lefts[line.substr(textStart + 1, textEnd - textStart - 1)] =
+            std::stod(line.substr(at + 6)) * kDpi / 72.0;
+    }
+    const std::map<std::string, double> expected = {
+        {"a", 1000}, {"b", 1150}, {"c", 1437}, {"dd", 333}};
+    ASSERT_EQ(lefts.size(), expected.size()) << boxes.out;
+    for (const auto& [word, left] : expected) {
+        EXPECT_NEAR(lefts[word], left, 0.5) << word;
+    }
+}
+
+TEST_F(PdfWriterTest, SameInputGivesTheSameBytes) {
+    EXPECT_EQ(twoPages({}), twoPages({}));
+}
+
+TEST_F(PdfWriterTest, SinkFailureIsReportedAndWritingStops) {
+    int calls = 0;
+    bool finished = true;
+    twoPages(
+        [&calls](std::string_view) {
+            ++calls;
+            return false;
+        },
+        &finished);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(calls, 1) << "nothing more is offered once the sink has failed";
+}
+
+TEST_F(PdfWriterTest, FailureAtAPageShowsAtThatPage) {
+    std::size_t taken = 0;
+    PdfWriter writer(
+        [&taken](std::string_view more) {
+            taken += more.size();
+            return taken < 100;  // the header fits, the first page does not
+        },
+        info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+    EXPECT_FALSE(writer.endPage());
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.finish());
+}
+
+TEST_F(PdfWriterTest, EmptyDocumentIsStillAValidFile) {
+    std::string bytes;
+    PdfWriter writer(
+        [&bytes](std::string_view more) {
+            bytes.append(more);
+            return true;
+        },
+        info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    ASSERT_TRUE(writer.finish());
+    const auto check = test::runTool({"qpdf", "--check", saved(bytes)});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+}  // namespace
+}  // namespace corvena
