@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   zlib1g-dev libfreetype-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fonts-urw-base35 fontconfig
   poppler-utils qpdf
   xvfb xauth
   clang libclang-rt-14-dev

@@ -380,6 +380,57 @@ TEST_F(QtPdfTest, RegularAndBoldLinesAreEmbeddedAndExtractable) {
     EXPECT_THAT(info.out, testing::ContainsRegex("Creator: +Corvena\n"));
 }
 
+TEST_F(QtPdfTest, FontWithoutTrueTypeOutlinesStillPrints) {
+    // Nimbus Mono PS has PostScript (CFF) outlines, which the program's own
+    // writer cannot embed: such a document goes through Qt's PDF engine.
+    const std::string pdf = m_dir.file("cff.pdf");
+    auto device = pdfDevice(pdf);
+    LogicalFont nimbus = courierNew(-83, 400);
+    nimbus.FaceName = "Nimbus Mono PS";
+    const FontHandle font = device->createFont(nimbus);
+    ASSERT_TRUE(font);
+    ASSERT_EQ(device->resolvedFamily(font), "Nimbus Mono PS")
+        << "fonts-urw-base35 provides this font";
+    device->selectFont(font);
+    writeOnePage(*device, [](QtPrintDevice& d) {
+        d.extTextOut({600, 600}, kWholePage, "int main(void)", {});
+    });
+
+    EXPECT_THAT(textLines(pdfText(pdf)), ElementsAre("int main(void)"));
+    const auto fonts = run({"pdffonts", pdf});
+    EXPECT_THAT(fonts.out, HasSubstr("NimbusMonoPS")) << fonts.out;
+    const auto info = run({"pdfinfo", pdf});
+    EXPECT_THAT(info.out, testing::ContainsRegex("Producer: +Qt")) << info.out;
+    const auto check = run({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+TEST_F(QtPdfTest, OpenDocumentOfTheOwnWriterRefusesAFontItCannotEmbed) {
+    auto device = pdfDevice(m_dir.file("mixed.pdf"));
+    ASSERT_GT(device->startDoc("TEST.C"), 0);
+    LogicalFont nimbus = courierNew(-83, 400);
+    nimbus.FaceName = "Nimbus Mono PS";
+    EXPECT_FALSE(device->createFont(nimbus));
+    EXPECT_TRUE(device->createFont(courierNew(-83, 700)));
+    EXPECT_GT(device->abortDoc(), 0);
+}
+
+TEST_F(QtPdfTest, TrueTypeFontsGoThroughTheProgramsOwnWriter) {
+    const std::string pdf = m_dir.file("own.pdf");
+    auto device = pdfDevice(pdf);
+    device->selectFont(device->createFont(courierNew()));
+    writeOnePage(*device, [](QtPrintDevice& d) {
+        d.extTextOut({600, 600}, kWholePage, "int main(void)", {});
+    });
+    const auto info = run({"pdfinfo", pdf});
+    EXPECT_THAT(info.out, testing::ContainsRegex("Producer: +Corvena")) << info.out;
+    const auto fonts = run({"pdffonts", pdf});
+    // A subset carries its tag: six capitals and a plus.
+    EXPECT_THAT(fonts.out,
+                testing::ContainsRegex("[A-Z]{6}\\+LiberationMono-Regular +CID TrueType"))
+        << fonts.out;
+}
+
 TEST_F(QtPdfTest, Windows1252BytesComeOutAsTheirCharacters) {
     const std::string pdf = m_dir.file("ansi.pdf");
     auto device = pdfDevice(pdf);
