@@ -42,7 +42,8 @@ struct PdfDocumentInfo {
     std::string creationDate;
     /// Device units per inch; device y grows downward from the page's top.
     int resolution = 600;
-    /// 1 to 9: zlib's levels.
+    /// 1 to 9, zlib's levels. The fastest is the default: at 6 files are
+    /// about an eighth smaller but take twice as long to write.
     int compression = 1;
 };
 
