@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -39,6 +40,17 @@ void appendNumber(std::string& out, double value) {
         --end;
     }
     out.append(text, static_cast<std::size_t>(end - text));
+}
+
+/// Numbers separated by blanks, as operands.
+void appendNumbers(std::string& out, std::initializer_list<double> values) {
+    bool first = true;
+    for (const double value : values) {
+        if (!std::exchange(first, false)) {
+            out += ' ';
+        }
+        appendNumber(out, value);
+    }
 }
 
 void appendHex4(std::string& out, unsigned value) {
@@ -192,11 +204,7 @@ void PdfWriter::beginPage(double widthPoints, double heightPoints) {
     m_textFont = nullptr;
     // Device units with y growing downward, as the program draws.
     const double scale = 72.0 / m_info.resolution;
-    appendNumber(m_content, scale);
-    m_content += " 0 0 ";
-    appendNumber(m_content, -scale);
-    m_content += " 0 ";
-    appendNumber(m_content, heightPoints);
+    appendNumbers(m_content, {scale, 0, 0, -scale, 0, heightPoints});
     m_content += " cm\n";
 }
 
@@ -273,13 +281,9 @@ void PdfWriter::beginClip(int left, int top, int right, int bottom) {
     }
     leaveText();
     m_content += "q ";
-    appendInt(m_content, left);
-    m_content += ' ';
-    appendInt(m_content, top);
-    m_content += ' ';
-    appendInt(m_content, static_cast<long long>(right) - left);
-    m_content += ' ';
-    appendInt(m_content, static_cast<long long>(bottom) - top);
+    appendNumbers(m_content,
+                  {static_cast<double>(left), static_cast<double>(top),
+                   static_cast<double>(right) - left, static_cast<double>(bottom) - top});
     m_content += " re W n\n";
 }
 
@@ -296,13 +300,9 @@ void PdfWriter::line(double x1, double y1, double x2, double y2) {
         return;
     }
     leaveText();
-    appendNumber(m_content, x1);
-    m_content += ' ';
-    appendNumber(m_content, y1);
+    appendNumbers(m_content, {x1, y1});
     m_content += " m ";
-    appendNumber(m_content, x2);
-    m_content += ' ';
-    appendNumber(m_content, y2);
+    appendNumbers(m_content, {x2, y2});
     m_content += " l S\n";
 }
 
@@ -311,13 +311,7 @@ void PdfWriter::fillRect(double left, double top, double width, double height) {
         return;
     }
     leaveText();
-    appendNumber(m_content, left);
-    m_content += ' ';
-    appendNumber(m_content, top);
-    m_content += ' ';
-    appendNumber(m_content, width);
-    m_content += ' ';
-    appendNumber(m_content, height);
+    appendNumbers(m_content, {left, top, width, height});
     m_content += " re f\n";
 }
 
@@ -334,10 +328,8 @@ bool PdfWriter::endPage() {
     beginObject(page);
     std::string dictionary = "<</Type/Page/Parent ";
     appendInt(dictionary, m_pagesObject);
-    dictionary += " 0 R/MediaBox[0 0 ";
-    appendNumber(dictionary, m_pageWidth);
-    dictionary += ' ';
-    appendNumber(dictionary, m_pageHeight);
+    dictionary += " 0 R/MediaBox[";
+    appendNumbers(dictionary, {0, 0, m_pageWidth, m_pageHeight});
     dictionary += "]/Resources ";
     appendInt(dictionary, m_resourcesObject);
     dictionary += " 0 R/Contents ";
@@ -425,13 +417,7 @@ void PdfWriter::writeFont(FontUse& use) {
     text = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
     appendInt(text, flags);
     text += "/FontBBox[";
-    appendNumber(text, scaled(box.xMin));
-    text += ' ';
-    appendNumber(text, scaled(box.yMin));
-    text += ' ';
-    appendNumber(text, scaled(box.xMax));
-    text += ' ';
-    appendNumber(text, scaled(box.yMax));
+    appendNumbers(text, {scaled(box.xMin), scaled(box.yMin), scaled(box.xMax), scaled(box.yMax)});
     text += "]/ItalicAngle ";
     appendNumber(text, program.italicAngle());
     text += "/Ascent ";

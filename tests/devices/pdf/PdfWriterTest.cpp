@@ -109,6 +109,14 @@ std::vector<PdfGlyphPlacement> placed(const std::string& text, int x, int advanc
     return glyphs;
 }
 
+/// A sink that keeps every byte.
+PdfSink collect(std::string& bytes) {
+    return [&bytes](std::string_view more) {
+        bytes.append(more);
+        return true;
+    };
+}
+
 /// A field of pdfinfo's report, without the blanks that align it.
 std::string infoField(const std::string& report, const std::string& name) {
     for (const std::string& line : test::splitLines(report)) {
@@ -142,11 +150,7 @@ protected:
     /// a word on the second.
     std::string twoPages(const PdfSink& sink, bool* finished = nullptr) {
         std::string bytes;
-        PdfWriter writer(sink ? sink : PdfSink([&bytes](std::string_view more) {
-                             bytes.append(more);
-                             return true;
-                         }),
-                         info());
+        PdfWriter writer(sink ? sink : collect(bytes), info());
         writer.beginPage(kPageWidth, kPageHeight);
         writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
         writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
@@ -202,12 +206,7 @@ TEST_F(PdfWriterTest, GlyphsSitAtTheGivenDevicePositions) {
     // Left-out blanks, a glyph moved by an advance of its own, and a second
     // run further down: every glyph must land where it was placed.
     std::string bytes;
-    PdfWriter writer(
-        [&bytes](std::string_view more) {
-            bytes.append(more);
-            return true;
-        },
-        info());
+    PdfWriter writer(collect(bytes), info());
     writer.beginPage(kPageWidth, kPageHeight);
     std::vector<PdfGlyphPlacement> glyphs = placed("a  b", 1000);
     glyphs.push_back({'c', 1437});
@@ -271,12 +270,7 @@ TEST_F(PdfWriterTest, FailureAtAPageShowsAtThatPage) {
 
 TEST_F(PdfWriterTest, EmptyDocumentIsStillAValidFile) {
     std::string bytes;
-    PdfWriter writer(
-        [&bytes](std::string_view more) {
-            bytes.append(more);
-            return true;
-        },
-        info());
+    PdfWriter writer(collect(bytes), info());
     writer.beginPage(kPageWidth, kPageHeight);
     ASSERT_TRUE(writer.finish());
     const auto check = test::runTool({"qpdf", "--check", saved(bytes)});
