@@ -13,7 +13,7 @@
 #include <QPrinter>
 #include <QRect>
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 #include <utility>
 
 #include "devices/qt/Windows1252.h"
@@ -25,10 +25,6 @@ namespace {
 // writes, so it can take that date's place.
 constexpr QByteArrayView kFixedCreationDate = "D:20000101000000Z";
 
-constexpr int kDefaultPoints = 12;
-constexpr int kNormalWeight = 400;
-constexpr int kMaxHeight = 32767;
-
 QPen rulePen() {
     QPen pen(Qt::black);
     pen.setWidth(1);
@@ -39,29 +35,6 @@ QPen rulePen() {
 
 bool intersects(int start, int end, int low, int high) {
     return start < high && end > low;
-}
-
-/// The outlines of a font file, read once for the whole run: every document
-/// embeds a subset of them. None for fonts without TrueType outlines.
-std::shared_ptr<const TrueTypeFont> fontProgram(const QRawFont& raw) {
-    static std::map<QByteArray, std::shared_ptr<const TrueTypeFont>> programs;
-    // The head table holds the font's checksum and dates: with the names it
-    // tells one font file from another.
-    const QByteArray key =
-        raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() + '\0' + raw.fontTable("head");
-    const auto found = programs.find(key);
-    if (found != programs.end()) {
-        return found->second;
-    }
-    std::shared_ptr<const TrueTypeFont> program;
-    if (auto read = TrueTypeFont::read([&raw](std::string_view tag) {
-            const QByteArray table = raw.fontTable(QByteArray(tag.data(), qsizetype(tag.size())));
-            return table.toStdString();
-        })) {
-        program = std::make_shared<const TrueTypeFont>(std::move(*read));
-    }
-    programs.emplace(key, program);
-    return program;
 }
 
 std::string pdfDate(const QDateTime& time) {
@@ -324,12 +297,12 @@ std::optional<LogicalFont> QtPrintDevice::fontDescription(FontHandle font) const
 }
 
 TextMetrics QtPrintDevice::textMetrics() const {
-    const Font* font = selected();
+    const DeviceFont* font = selected();
     return font != nullptr ? font->metrics : TextMetrics{};
 }
 
 int QtPrintDevice::textExtent(std::string_view text) const {
-    const Font* font = selected();
+    const DeviceFont* font = selected();
     if (font == nullptr) {
         return 0;
     }
@@ -341,7 +314,7 @@ int QtPrintDevice::textExtent(std::string_view text) const {
 }
 
 void QtPrintDevice::charWidths(CharWidthTable& widths) const {
-    const Font* font = selected();
+    const DeviceFont* font = selected();
     if (font != nullptr) {
         widths = font->widths;
     } else {
@@ -351,7 +324,7 @@ void QtPrintDevice::charWidths(CharWidthTable& widths) const {
 
 void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
                                std::span<const std::int16_t> advances) {
-    const Font* font = selected();
+    const DeviceFont* font = selected();
     if (m_state != State::InPage || font == nullptr || text.empty() || clip.right <= clip.left ||
         clip.bottom <= clip.top) {
         return;
@@ -387,8 +360,9 @@ void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text
     }
 }
 
-void QtPrintDevice::placeGlyphs(const Font& font, int x, const Rect& clip, std::string_view text,
-                                std::span<const std::int16_t> advances, bool& partlyOutside) {
+void QtPrintDevice::placeGlyphs(const DeviceFont& font, int x, const Rect& clip,
+                                std::string_view text, std::span<const std::int16_t> advances,
+                                bool& partlyOutside) {
     // Glyphs wholly outside the box are left out: a PDF would still carry
     // them, where text extraction finds them.
     m_placed.clear();
@@ -408,7 +382,7 @@ void QtPrintDevice::placeGlyphs(const Font& font, int x, const Rect& clip, std::
     }
 }
 
-void QtPrintDevice::drawPlacedGlyphs(const Font& font, int baseline, const Rect& clip,
+void QtPrintDevice::drawPlacedGlyphs(const DeviceFont& font, int baseline, const Rect& clip,
                                      bool partlyOutside) {
     const int origin = m_placed.front().x;  // underlines start at the first glyph drawn
     if (m_pdfWriter) {
@@ -470,92 +444,18 @@ void QtPrintDevice::drawLine(Point from, Point to) {
     m_painter.drawLine(QPointF(from.x + dx, from.y + dy), QPointF(to.x + dx, to.y + dy));
 }
 
-std::unique_ptr<QtPrintDevice::Font> QtPrintDevice::makeFont(const LogicalFont& description) {
-    QFont font(QString::fromStdString(description.FaceName));
-    font.setStyleStrategy(QFont::PreferOutline);
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    const int weight = description.Weight == 0 ? kNormalWeight : description.Weight;
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
-    font.setItalic(description.Italic != 0);
-    font.setUnderline(description.Underline != 0);
-    font.setStrikeOut(description.StrikeOut != 0);
-    if (description.fixedPitch()) {
-        font.setFixedPitch(true);
-        font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
-    }
-
-    // Heights of a 16-bit device context; beyond them no font is made.
-    if (description.Height < -kMaxHeight || description.Height > kMaxHeight) {
-        return nullptr;
-    }
-    int pixelSize = 0;
-    if (description.Height < 0) {
-        pixelSize = -description.Height;
-    } else if (description.Height == 0) {
-        pixelSize = qRound(kDefaultPoints * m_resolutionY / 72.0);
-    } else {
-        // A positive height is the cell height: scale the em to give it.
-        font.setPixelSize(description.Height);
-        const QRawFont probe = QRawFont::fromFont(font);
-        const qreal cell = probe.ascent() + probe.descent();
-        if (!probe.isValid() || cell <= 0) {
-            return nullptr;
-        }
-        pixelSize = qRound(description.Height * qreal(description.Height) / cell);
-    }
-    if (pixelSize < 1) {
-        return nullptr;
-    }
-    font.setPixelSize(pixelSize);
-
-    auto made = std::make_unique<Font>();
-    made->description = description;
-    made->font = font;
-    made->raw = QRawFont::fromFont(font);
-    if (!made->raw.isValid()) {
-        return nullptr;
-    }
-    QString codes;
-    codes.reserve(256);
-    for (int byte = 0; byte < 256; ++byte) {
-        codes.append(QChar(windows1252ToUnicode(static_cast<unsigned char>(byte))));
-    }
-    const QList<quint32> glyphs = made->raw.glyphIndexesForString(codes);
-    if (glyphs.size() != 256) {
-        return nullptr;
-    }
-    const QList<QPointF> advances =
-        made->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-    for (int byte = 0; byte < 256; ++byte) {
-        made->glyphs[byte] = glyphs[byte];
-        made->widths[byte] = static_cast<std::int16_t>(qRound(advances[byte].x()));
-    }
-    made->metrics.ascent = qRound(made->raw.ascent());
-    made->metrics.descent = qRound(made->raw.descent());
-    made->metrics.height = made->metrics.ascent + made->metrics.descent;
-    if (isPdf()) {
-        made->pdf = pdfFontOf(*made);
+std::unique_ptr<DeviceFont> QtPrintDevice::makeFont(const LogicalFont& description) {
+    auto made = makeDeviceFont(description, m_resolutionY);
+    if (made && isPdf()) {
+        made->pdf = sharedPdfFont(*made);
     }
     return made;
 }
 
-std::shared_ptr<const PdfFont> QtPrintDevice::pdfFontOf(const Font& font) {
-    auto program = fontProgram(font.raw);
-    if (!program) {
+std::shared_ptr<const PdfFont> QtPrintDevice::sharedPdfFont(const DeviceFont& font) {
+    std::shared_ptr<const PdfFont> pdf = pdfFontOf(font);
+    if (!pdf) {
         return nullptr;
-    }
-    auto pdf = std::make_shared<PdfFont>();
-    pdf->program = std::move(program);
-    pdf->name = (font.raw.familyName() + u'-' + font.raw.styleName()).toStdString();
-    pdf->size = font.raw.pixelSize();
-    pdf->bold = font.font.bold();
-    pdf->italic = font.font.italic();
-    for (int byte = 0; byte < 256; ++byte) {
-        const auto code = static_cast<std::size_t>(byte);
-        pdf->glyphs[code] = static_cast<std::uint16_t>(font.glyphs[code]);
-        pdf->widths[code] = font.widths[code];
-        pdf->unicode[code] = windows1252ToUnicode(static_cast<unsigned char>(byte));
     }
     for (const auto& known : m_pdfFonts) {
         if (known->program == pdf->program && known->name == pdf->name &&
@@ -587,7 +487,7 @@ PdfDocumentInfo QtPrintDevice::documentInfo(const QString& title) const {
 
 void QtPrintDevice::createInitialFont() {
     LogicalFont initial;
-    initial.Height = -qRound(kDefaultPoints * m_resolutionY / 72.0);
+    initial.Height = -qRound(kDefaultFontPoints * m_resolutionY / 72.0);
     initial.Weight = kNormalWeight;
     initial.PitchAndFamily = 0x31;  // fixed pitch, modern family
     initial.FaceName = "Courier New";
@@ -595,7 +495,7 @@ void QtPrintDevice::createInitialFont() {
     m_selectedFont = m_initialFont;
 }
 
-const QtPrintDevice::Font* QtPrintDevice::selected() const {
+const DeviceFont* QtPrintDevice::selected() const {
     const auto found = m_fonts.find(m_selectedFont.id);
     return found == m_fonts.end() ? nullptr : found->second.get();
 }

@@ -19,6 +19,7 @@
 
 #include "core/engine/PrintDevice.h"
 #include "devices/pdf/PdfWriter.h"
+#include "devices/qt/DeviceFont.h"
 #include "devices/qt/PdfOutput.h"
 
 class QPagedPaintDevice;
@@ -96,34 +97,24 @@ public:
     void drawLine(Point from, Point to) override;
 
 private:
-    struct Font {
-        LogicalFont description;
-        QFont font;
-        QRawFont raw;
-        /// PDF devices, fonts with TrueType outlines: what the writer embeds.
-        std::shared_ptr<const PdfFont> pdf;
-        std::array<quint32, 256> glyphs{};
-        CharWidthTable widths{};
-        TextMetrics metrics;
-    };
-
     enum class State { Idle, InDocument, InPage };
 
-    std::unique_ptr<Font> makeFont(const LogicalFont& description);
+    std::unique_ptr<DeviceFont> makeFont(const LogicalFont& description);
     void createInitialFont();
     /// The selected font; null only when no font could be made at all.
-    const Font* selected() const;
+    const DeviceFont* selected() const;
     void configurePdfWriter(const QString& title);
     /// True when every font the device has can go through its own writer.
     bool fontsEmbeddable() const;
     /// One writer font for every handle that draws alike, so a document
     /// embeds each font once however often it is made.
-    std::shared_ptr<const PdfFont> pdfFontOf(const Font& font);
+    std::shared_ptr<const PdfFont> sharedPdfFont(const DeviceFont& font);
     PdfDocumentInfo documentInfo(const QString& title) const;
     /// The glyphs of the text that fall in the clip box, from the first one.
-    void placeGlyphs(const Font& font, int x, const Rect& clip, std::string_view text,
+    void placeGlyphs(const DeviceFont& font, int x, const Rect& clip, std::string_view text,
                      std::span<const std::int16_t> advances, bool& partlyOutside);
-    void drawPlacedGlyphs(const Font& font, int baseline, const Rect& clip, bool partlyOutside);
+    void drawPlacedGlyphs(const DeviceFont& font, int baseline, const Rect& clip,
+                          bool partlyOutside);
     /// Ends the painter and drops whatever the document produced.
     void abandonDocument();
     int fail(std::string reason);
@@ -149,7 +140,7 @@ private:
     AbortProc m_abortProc;
     std::string m_lastError;
 
-    std::map<int, std::unique_ptr<Font>> m_fonts;
+    std::map<int, std::unique_ptr<DeviceFont>> m_fonts;
     int m_nextFontId = 1;
     FontHandle m_initialFont;
     FontHandle m_selectedFont;

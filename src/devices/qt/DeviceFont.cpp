@@ -1,0 +1,130 @@
+#include "devices/qt/DeviceFont.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "devices/qt/Windows1252.h"
+
+namespace corvena {
+namespace {
+
+constexpr int kMaxHeight = 32767;
+
+/// The outlines of a font file, read once for the whole run: every document
+/// embeds a subset of them. None for fonts without TrueType outlines.
+std::shared_ptr<const TrueTypeFont> fontProgram(const QRawFont& raw) {
+    static std::map<QByteArray, std::shared_ptr<const TrueTypeFont>> programs;
+    // The head table holds the font's checksum and dates: with the names it
+    // tells one font file from another.
+    const QByteArray key =
+        raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() + '\0' + raw.fontTable("head");
+    const auto found = programs.find(key);
+    if (found != programs.end()) {
+        return found->second;
+    }
+    std::shared_ptr<const TrueTypeFont> program;
+    if (auto read = TrueTypeFont::read([&raw](std::string_view tag) {
+            const QByteArray table = raw.fontTable(QByteArray(tag.data(), qsizetype(tag.size())));
+            return table.toStdString();
+        })) {
+        program = std::make_shared<const TrueTypeFont>(std::move(*read));
+    }
+    programs.emplace(key, program);
+    return program;
+}
+
+}  // namespace
+
+std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int resolutionY) {
+    QFont font(QString::fromStdString(description.FaceName));
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const int weight = description.Weight == 0 ? kNormalWeight : description.Weight;
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
+    font.setItalic(description.Italic != 0);
+    font.setUnderline(description.Underline != 0);
+    font.setStrikeOut(description.StrikeOut != 0);
+    if (description.fixedPitch()) {
+        font.setFixedPitch(true);
+        font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
+    }
+
+    // Heights of a 16-bit device context; beyond them no font is made.
+    if (description.Height < -kMaxHeight || description.Height > kMaxHeight) {
+        return nullptr;
+    }
+    int pixelSize = 0;
+    if (description.Height < 0) {
+        pixelSize = -description.Height;
+    } else if (description.Height == 0) {
+        pixelSize = qRound(kDefaultFontPoints * resolutionY / 72.0);
+    } else {
+        // A positive height is the cell height: scale the em to give it.
+        font.setPixelSize(description.Height);
+        const QRawFont probe = QRawFont::fromFont(font);
+        const qreal cell = probe.ascent() + probe.descent();
+        if (!probe.isValid() || cell <= 0) {
+            return nullptr;
+        }
+        pixelSize = qRound(description.Height * qreal(description.Height) / cell);
+    }
+    if (pixelSize < 1) {
+        return nullptr;
+    }
+    font.setPixelSize(pixelSize);
+
+    auto made = std::make_unique<DeviceFont>();
+    made->description = description;
+    made->font = font;
+    made->raw = QRawFont::fromFont(font);
+    if (!made->raw.isValid()) {
+        return nullptr;
+    }
+    QString codes;
+    codes.reserve(256);
+    for (int byte = 0; byte < 256; ++byte) {
+        codes.append(QChar(windows1252ToUnicode(static_cast<unsigned char>(byte))));
+    }
+    const QList<quint32> glyphs = made->raw.glyphIndexesForString(codes);
+    if (glyphs.size() != 256) {
+        return nullptr;
+    }
+    const QList<QPointF> advances =
+        made->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    for (int byte = 0; byte < 256; ++byte) {
+        made->glyphs[byte] = glyphs[byte];
+        made->widths[byte] = static_cast<std::int16_t>(qRound(advances[byte].x()));
+    }
+    made->metrics.ascent = qRound(made->raw.ascent());
+    made->metrics.descent = qRound(made->raw.descent());
+    made->metrics.height = made->metrics.ascent + made->metrics.descent;
+    return made;
+}
+
+std::shared_ptr<const PdfFont> pdfFontOf(const DeviceFont& font) {
+    auto program = fontProgram(font.raw);
+    if (!program) {
+        return nullptr;
+    }
+    auto pdf = std::make_shared<PdfFont>();
+    pdf->program = std::move(program);
+    pdf->name = (font.raw.familyName() + u'-' + font.raw.styleName()).toStdString();
+    pdf->size = font.raw.pixelSize();
+    pdf->bold = font.font.bold();
+    pdf->italic = font.font.italic();
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto code = static_cast<std::size_t>(byte);
+        pdf->glyphs[code] = static_cast<std::uint16_t>(font.glyphs[code]);
+        pdf->widths[code] = font.widths[code];
+        pdf->unicode[code] = windows1252ToUnicode(static_cast<unsigned char>(byte));
+    }
+    return pdf;
+}
+
+}  // namespace corvena
