@@ -84,6 +84,46 @@ std::string postScriptName(std::string_view name) {
     return result.empty() ? std::string("Font") : result;
 }
 
+/// A subset's name: a tag of six capitals that tells its glyphs, then the
+/// font's own name.
+std::string subsetName(std::span<const std::uint16_t> glyphs, std::string_view fontName) {
+    std::uint32_t hash = 2166136261u;
+    for (const std::uint16_t glyph : glyphs) {
+        hash = (hash ^ glyph) * 16777619u;
+    }
+    std::string name(6, 'A');
+    for (char& letter : name) {
+        letter = static_cast<char>('A' + hash % 26);
+        hash /= 26;
+    }
+    return name + '+' + postScriptName(fontName);
+}
+
+/// The CMap that gives text extraction each glyph's character.
+std::string toUnicodeMap(std::span<const std::pair<std::uint16_t, char32_t>> mapped) {
+    std::string cmap =
+        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+    // A bfchar block holds at most a hundred entries.
+    for (std::size_t start = 0; start < mapped.size(); start += 100) {
+        const std::size_t end = std::min(mapped.size(), start + 100);
+        appendInt(cmap, static_cast<long long>(end - start));
+        cmap += " beginbfchar\n";
+        for (std::size_t k = start; k < end; ++k) {
+            cmap += '<';
+            appendHex4(cmap, mapped[k].first);
+            cmap += "><";
+            appendUtf16Hex(cmap, mapped[k].second);
+            cmap += ">\n";
+        }
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
 }  // namespace
 
 /// zlib's stream state, kept for the whole document: setting it up costs more
@@ -362,18 +402,7 @@ void PdfWriter::writeFont(FontUse& use) {
         glyphs.push_back(entry.first);
     }
 
-    // A subset is named with a tag of six capitals that tells its glyphs.
-    std::uint32_t hash = 2166136261u;
-    for (const std::uint16_t glyph : glyphs) {
-        hash = (hash ^ glyph) * 16777619u;
-    }
-    std::string name(6, 'A');
-    for (char& letter : name) {
-        letter = static_cast<char>('A' + hash % 26);
-        hash /= 26;
-    }
-    name += '+';
-    name += postScriptName(font.name);
+    const std::string name = subsetName(glyphs, font.name);
 
     const int descendant = newObject();
     const int descriptor = newObject();
@@ -438,11 +467,6 @@ void PdfWriter::writeFont(FontUse& use) {
     appendInt(dictionary, static_cast<long long>(subset.size()));
     writeStream(fontFile, dictionary, subset, true);
 
-    std::string cmap =
-        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
     std::vector<std::pair<std::uint16_t, char32_t>> mapped;
     for (const auto& [glyph, code] : glyphCodes) {
         const char32_t unicode = font.unicode[static_cast<std::size_t>(code)];
@@ -451,20 +475,7 @@ void PdfWriter::writeFont(FontUse& use) {
             mapped.emplace_back(glyph, unicode);
         }
     }
-    for (std::size_t start = 0; start < mapped.size(); start += 100) {
-        const std::size_t end = std::min(mapped.size(), start + 100);
-        appendInt(cmap, static_cast<long long>(end - start));
-        cmap += " beginbfchar\n";
-        for (std::size_t k = start; k < end; ++k) {
-            cmap += '<';
-            appendHex4(cmap, mapped[k].first);
-            cmap += "><";
-            appendUtf16Hex(cmap, mapped[k].second);
-            cmap += ">\n";
-        }
-        cmap += "endbfchar\n";
-    }
-    cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    const std::string cmap = toUnicodeMap(mapped);
     writeStream(toUnicode, "", cmap, true);
 }
 

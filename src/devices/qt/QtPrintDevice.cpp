@@ -145,7 +145,6 @@ int QtPrintDevice::startDoc(std::string_view documentName) {
                 },
                 documentInfo(title));
             m_state = State::InDocument;
-            m_firstPage = true;
             return 1;
         }
         configurePdfWriter(title);
