@@ -29,7 +29,7 @@ protected:
     }
 
     std::string pageSize(const std::string& pdf) {
-        for (const auto& line : test::splitLines(test::runProcess({"/usr/bin/pdfinfo", pdf}).out)) {
+        for (const auto& line : test::splitLines(test::runTool({"pdfinfo", pdf}).out)) {
             if (line.rfind("Page size:", 0) == 0) {
                 return line.substr(line.find_first_not_of(' ', 10));
             }

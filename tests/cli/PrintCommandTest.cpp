@@ -26,8 +26,6 @@ protected:
         return test::runProcess(argv, dir.path());
     }
 
-    static ProcessResult tool(std::vector<std::string> argv) { return test::runProcess(argv); }
-
     TempDir dir;
     std::string config;
 };
@@ -102,7 +100,7 @@ TEST_F(PrintCommandTest, PdfFilesWithTwoEmbeddedFontsAndTheSourceText) {
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const std::string pdf = out + "/hello.c.pdf";
-    ProcessResult fonts = tool({"/usr/bin/pdffonts", pdf});
+    ProcessResult fonts = test::runTool({"pdffonts", pdf});
     EXPECT_NE(fonts.out.find("LiberationMono-Bold"), std::string::npos) << fonts.out;
     int embedded = 0;
     for (const auto& line : test::splitLines(fonts.out)) {
@@ -112,12 +110,12 @@ TEST_F(PrintCommandTest, PdfFilesWithTwoEmbeddedFontsAndTheSourceText) {
         }
     }
     EXPECT_EQ(embedded, 2) << fonts.out;
-    ProcessResult text = tool({"/usr/bin/pdftotext", "-layout", pdf, "-"});
+    ProcessResult text = test::runTool({"pdftotext", "-layout", pdf, "-"});
     EXPECT_NE(text.out.find("int main(void) /* entry */"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("return 0; // done"), std::string::npos);
     EXPECT_NE(text.out.find("Page 1"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(out + "/notes.pas.pdf"));
-    EXPECT_EQ(tool({"/usr/bin/qpdf", "--check", pdf}).exitStatus, 0);
+    EXPECT_EQ(test::runTool({"qpdf", "--check", pdf}).exitStatus, 0);
 }
 
 TEST_F(PrintCommandTest, SameNamesInTwoFoldersNeverOverwriteEachOther) {
@@ -127,9 +125,9 @@ TEST_F(PrintCommandTest, SameNamesInTwoFoldersNeverOverwriteEachOther) {
     dir.write("b/MAIN.C", "int b;\n");
     ProcessResult result = print({"--output", ".", "a/MAIN.C", "b/MAIN.C"});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(tool({"/usr/bin/pdftotext", dir.file("MAIN.C.pdf"), "-"}).out.find("int a;"),
+    EXPECT_NE(test::runTool({"pdftotext", dir.file("MAIN.C.pdf"), "-"}).out.find("int a;"),
               std::string::npos);
-    EXPECT_NE(tool({"/usr/bin/pdftotext", dir.file("MAIN.C (2).pdf"), "-"}).out.find("int b;"),
+    EXPECT_NE(test::runTool({"pdftotext", dir.file("MAIN.C (2).pdf"), "-"}).out.find("int b;"),
               std::string::npos);
 }
 
