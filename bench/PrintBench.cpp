@@ -12,7 +12,6 @@
 #include "core/app/Clock.h"
 #include "core/app/ProfileFile.h"
 #include "core/app/Settings.h"
-#include "core/dialogs/ContentWarningDialog.h"
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintJob.h"
 #include "devices/trace/TracePrinterStore.h"
@@ -31,16 +30,6 @@ public:
         std::fprintf(stderr, "message: %s\n", message.text.c_str());
         return MessageAnswer::Ok;
     }
-};
-
-class AnswerYes : public DialogHost {
-public:
-    int runModal(DialogBehaviour&) override { return ContentWarningDialog::kYes; }
-};
-
-class NoHelp : public HelpViewer {
-public:
-    void showTopic(int) override {}
 };
 
 /// Counts pages as the job ends them.
@@ -69,17 +58,17 @@ PrintJobResult printOnce(PrinterStore& printer) {
     static ProfileFile config("CORV20.INI", storage);
     static const ProgramSettings settings = loadSettings(config);
     SilentMessages messages;
-    AnswerYes dialogs;
-    NoHelp help;
     PageCounter progress;
     SystemClock clock;
     WarningModes modes;
-    ContentWarningHelpState helpState;
-    ContentWarnings warnings(modes, config, dialogs, help, helpState);
+    PrintPolicy policy(
+        PresetAnswers{PresetAnswer::Yes, PresetAnswer::Yes, PresetAnswer::Yes, PresetAnswer::No},
+        messages);
+    ContentWarnings warnings(modes, policy);
     ClipboardState clipboard;
     warnings.armForSource();
-    PrintServices services{settings, messages,  dialogs,  help,     printer,
-                           nullptr,  clipboard, warnings, progress, clock};
+    PrintServices services{settings,  messages, policy,   printer,  nullptr,
+                           clipboard, nullptr,  warnings, progress, clock};
     return printSource(SourceEntry{g_sourcePath, false}, services);
 }
 
@@ -121,7 +110,7 @@ void BM_PrintToPdf(benchmark::State& state) {
     PdfPrinterStore printer(folder);
     long pages = 0;
     for (auto _ : state) {
-        printer.beginBatch();
+        printer.resetNames();
         if (printOnce(printer) != PrintJobResult::Printed) {
             state.SkipWithError("the source did not print");
             return;

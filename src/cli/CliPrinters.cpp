@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "qt/SystemPaper.h"
+
 namespace corvena::cli {
 namespace {
 
@@ -14,7 +16,7 @@ std::string currentDirectory() {
 
 CliPrinters::CliPrinters(ProfileFile& config, MessageHost& messages, bool reproducible)
     : m_qt(currentDirectory(), reproducible),
-      m_system(m_qt.printer()),
+      m_system(m_qt.printer(), systemDefaultPaper()),
       m_stored(m_system, messages, config, currentDirectory()) {}
 
 }  // namespace corvena::cli

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/PdfPrinting.h"
-#include "core/app/MessageHost.h"
 #include "core/app/ProfileFile.h"
+#include "core/base/MessageHost.h"
 #include "core/engine/StoredPrinter.h"
 #include "qt/QtPrinterSystem.h"
 

@@ -5,6 +5,9 @@
 namespace corvena::cli {
 
 MessageAnswer ConsoleMessageHost::showMessage(const Message& message) {
+    if (m_progress != nullptr) {
+        m_progress->breakLine();
+    }
     const std::string line = "corvena: " + message.text + "\n";
     std::fwrite(line.data(), 1, line.size(), m_out);
     std::fflush(m_out);
@@ -12,9 +15,9 @@ MessageAnswer ConsoleMessageHost::showMessage(const Message& message) {
         case MessageButtons::Ok:
             return MessageAnswer::Ok;
         case MessageButtons::OkCancel:
-            return okCancelAnswer;
+            return MessageAnswer::Cancel;
         case MessageButtons::YesNo:
-            return yesNoAnswer;
+            return MessageAnswer::No;
     }
     return MessageAnswer::Ok;
 }

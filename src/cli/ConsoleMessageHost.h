@@ -2,24 +2,24 @@
 
 #include <cstdio>
 
-#include "core/app/MessageHost.h"
+#include "cli/CliHosts.h"
+#include "core/base/MessageHost.h"
 
 namespace corvena::cli {
 
-/// Prints every message box to standard error as "corvena: <text>" and
-/// answers it without asking: OK, or the answer set for questions.
+/// Prints every message box to standard error as "corvena: <text>". The
+/// batch's questions are answered by its policy before they get here; any
+/// other question is answered Cancel or No, the answers that change nothing.
 class ConsoleMessageHost : public MessageHost {
 public:
-    explicit ConsoleMessageHost(std::FILE* out = stderr) : m_out(out) {}
+    explicit ConsoleMessageHost(std::FILE* out = stderr, ConsoleProgress* progress = nullptr)
+        : m_out(out), m_progress(progress) {}
 
     MessageAnswer showMessage(const Message& message) override;
 
-    /// How OK/Cancel and Yes/No questions are answered.
-    MessageAnswer okCancelAnswer = MessageAnswer::Ok;
-    MessageAnswer yesNoAnswer = MessageAnswer::Yes;
-
 private:
     std::FILE* m_out;
+    ConsoleProgress* m_progress;
 };
 
 }  // namespace corvena::cli

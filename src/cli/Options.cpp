@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace corvena::cli {
 
@@ -19,7 +20,16 @@ ParsedOptions parseOptions(std::span<const std::string> args, std::span<const Op
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            if (arg.empty()) {
+                parsed.error = "an empty file name was given";
+                return parsed;
+            }
             parsed.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "-h" && std::any_of(known.begin(), known.end(),
+                                       [](const OptionSpec& s) { return s.name == "help"; })) {
+            parsed.values["help"];
             continue;
         }
         if (arg == "--") {
@@ -61,7 +71,14 @@ int CommandUsage::error(std::string_view problem) const {
     std::fprintf(stderr, "corvena %.*s: %.*s\n%.*s", static_cast<int>(command.size()),
                  command.data(), static_cast<int>(problem.size()), problem.data(),
                  static_cast<int>(text.size()), text.data());
-    return 2;
+    return kExitUsage;
+}
+
+int outputFailed(const CommandUsage& usage, int error) {
+    std::fprintf(stderr, "corvena %.*s: the output could not be written: %s\n",
+                 static_cast<int>(usage.command.size()), usage.command.data(),
+                 std::strerror(error));
+    return kExitCannotRun;
 }
 
 std::optional<int> parseCommand(std::span<const std::string> args,

@@ -9,6 +9,14 @@
 
 namespace corvena::cli {
 
+/// The exit statuses of every command.
+enum ExitStatus : int {
+    kExitOk = 0,          ///< every source printed or scanned
+    kExitSomeFailed = 1,  ///< some source could not be printed or scanned
+    kExitUsage = 2,       ///< the arguments were not understood
+    kExitCannotRun = 3,   ///< no printer, output that cannot be written, a check before printing
+};
+
 enum class ValueKind {
     None,      ///< a flag: --quiet
     Required,  ///< --config FILE or --config=FILE
@@ -20,8 +28,9 @@ struct OptionSpec {
     ValueKind value = ValueKind::None;
 };
 
-/// Options in the GNU long form; "--" ends them, and every other argument is
-/// one name, blanks included.
+/// Options in the GNU long form, and -h for --help; "--" ends them, and
+/// every other argument is one name, blanks included. An empty name is an
+/// error.
 struct ParsedOptions {
     std::map<std::string, std::vector<std::string>, std::less<>> values;
     std::vector<std::string> operands;
@@ -41,12 +50,17 @@ struct CommandUsage {
     std::string_view command;  ///< "scan", "print", ...
     std::string_view text;
 
-    /// Prints "corvena COMMAND: problem" and the usage to standard error; returns 2.
+    /// Prints "corvena COMMAND: problem" and the usage to standard error;
+    /// returns kExitUsage.
     int error(std::string_view problem) const;
 };
 
+/// Reports that standard output could not be written (the system's error
+/// number) and returns kExitCannotRun.
+int outputFailed(const CommandUsage& usage, int error);
+
 /// Parses a command's arguments and answers what every command answers
-/// alike: a usage error (2), --help (0), operands missing or unexpected (2).
+/// alike: a usage error, --help or -h (0), operands missing or unexpected.
 /// Returns the exit status when that settles the run, nullopt otherwise.
 std::optional<int> parseCommand(std::span<const std::string> args,
                                 std::span<const OptionSpec> known, const CommandUsage& usage,

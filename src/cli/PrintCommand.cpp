@@ -14,9 +14,9 @@
 
 #include "cli/CliHosts.h"
 #include "cli/CliPrinters.h"
-#include "cli/Configuration.h"
 #include "cli/ConsoleMessageHost.h"
 #include "cli/Options.h"
+#include "core/app/Configuration.h"
 #include "core/app/FileList.h"
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintBatch.h"
@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "  --config FILE           configuration file to use\n"
     "  --printer NAME          print on that printer: a print queue, or PDF, the built-in\n"
     "                          printer, which writes each document to <folder>/<name>.pdf\n"
-    "  --output DIR            the built-in printer PDF, writing into DIR\n"
+    "  --output DIR            the built-in printer PDF, writing into DIR (made when missing)\n"
     "  --landscape, --portrait the orientation (default: the printer's)\n"
     "  --paper NAME            the paper: Letter, A4, Legal, ... (default: the printer's)\n"
     "  --trace FILE            print on the test device, appending its operations to FILE\n"
@@ -45,25 +45,62 @@ constexpr std::string_view kUsage =
     "  --formfeed print|skip   files with form feeds (default print)\n"
     "  --today YYYY-MM-DD      the date headers print as today's\n"
     "  --reproducible          identical PDF files for identical input\n"
-    "  --quiet                 no progress line\n";
+    "  --quiet                 no progress line\n"
+    "  -h, --help              this help\n"
+    "Exit status: 0 every file printed, 1 some file not, 2 usage error, 3 the batch\n"
+    "could not start or run (no printer, output that cannot be written, a check before\n"
+    "printing failed).\n";
 
 constexpr CommandUsage kCommand{"print", kUsage};
 
-int usageError(std::string_view problem) {
-    return kCommand.error(problem);
+constexpr std::array<OptionSpec, 18> kOptions{{
+    {"config", ValueKind::Required},
+    {"printer", ValueKind::Required},
+    {"landscape", ValueKind::None},
+    {"portrait", ValueKind::None},
+    {"paper", ValueKind::Required},
+    {"output", ValueKind::Required},
+    {"trace", ValueKind::Required},
+    {"trace-dpi", ValueKind::Required},
+    {"trace-page", ValueKind::Required},
+    {"trace-offset", ValueKind::Required},
+    {"trace-printable", ValueKind::Required},
+    {"unknown", ValueKind::Required},
+    {"binary", ValueKind::Required},
+    {"formfeed", ValueKind::Required},
+    {"today", ValueKind::Required},
+    {"reproducible", ValueKind::None},
+    {"quiet", ValueKind::None},
+    {"help", ValueKind::None},
+}};
+
+/// The settings of the printer for this run only.
+struct DevModeOptions {
+    std::optional<Orientation> orientation;
+    std::string paper;  ///< empty: the printer's own
+};
+
+/// Everything the options ask for, checked.
+struct PrintRequest {
+    ParsedOptions options;
+    PresetAnswers answers;
+    DevModeOptions devMode;
+    std::optional<TraceGeometry> trace;  ///< none: print on a printer
+    std::optional<CalendarDate> today;
+};
+
+PresetAnswer answerOf(bool print) {
+    return print ? PresetAnswer::Yes : PresetAnswer::No;
 }
 
-std::optional<bool> printOrSkip(const ParsedOptions& options, const char* name, bool fallback,
-                                std::string& problem) {
+std::optional<PresetAnswer> printOrSkip(const ParsedOptions& options, const char* name,
+                                        bool fallback, std::string& problem) {
     const auto value = options.last(name);
     if (!value) {
-        return fallback;
+        return answerOf(fallback);
     }
-    if (*value == "print") {
-        return true;
-    }
-    if (*value == "skip") {
-        return false;
+    if (*value == "print" || *value == "skip") {
+        return answerOf(*value == "print");
     }
     problem = std::string("--") + name + " takes print or skip, not '" + *value + "'";
     return std::nullopt;
@@ -98,11 +135,6 @@ std::optional<CalendarDate> parseDate(const std::string& text) {
     return CalendarDate{year, month, day};
 }
 
-struct DevModeOptions {
-    std::optional<Orientation> orientation;
-    std::string paper;  ///< empty: the printer's own
-};
-
 std::optional<DevModeOptions> devModeOptions(const ParsedOptions& options, std::string& problem) {
     DevModeOptions mode;
     if (options.has("landscape") && options.has("portrait")) {
@@ -125,14 +157,95 @@ std::optional<DevModeOptions> devModeOptions(const ParsedOptions& options, std::
     return mode;
 }
 
+/// The test device's measurements from the --trace-* options.
+std::optional<TraceGeometry> traceGeometry(const ParsedOptions& options, std::string& problem) {
+    TraceGeometry geometry;
+    for (const std::string name : {"trace-dpi", "trace-page", "trace-offset", "trace-printable"}) {
+        const auto value = options.last(name);
+        if (!value) {
+            continue;
+        }
+        if (!options.has("trace")) {
+            problem = "--" + name + " needs --trace";
+            return std::nullopt;
+        }
+        const auto pair = intPair(*value);
+        if (!pair || ((*pair)[0] == 0 && name == "trace-dpi")) {
+            problem = "--" + name + " takes two numbers, as 300,300";
+            return std::nullopt;
+        }
+        const auto [first, second] = *pair;
+        if (name == "trace-dpi") {
+            geometry.dpiX = first;
+            geometry.dpiY = second;
+        } else if (name == "trace-page") {
+            geometry.page = Point{first, second};
+        } else if (name == "trace-offset") {
+            geometry.offset = Point{first, second};
+        } else {
+            geometry.horzRes = first;
+            geometry.vertRes = second;
+        }
+    }
+    return geometry;
+}
+
+/// Options that cannot go together.
+std::string conflictIn(const ParsedOptions& options) {
+    if (options.has("output") && options.has("trace")) {
+        return "--output and --trace cannot be used together";
+    }
+    for (const char* name : {"printer", "landscape", "portrait", "paper"}) {
+        if (options.has(name) && options.has("trace")) {
+            return std::string("--") + name + " cannot be used with --trace";
+        }
+    }
+    if (options.has("output") &&
+        options.last("printer").value_or(std::string(kPdfPrinterName)) != kPdfPrinterName) {
+        return "--output writes PDF files; it cannot be used with --printer " +
+               *options.last("printer");
+    }
+    return {};
+}
+
+/// Parses and checks the arguments; the exit status when that settles the run.
+std::optional<int> parseRequest(std::span<const std::string> args, PrintRequest& request) {
+    ParsedOptions& options = request.options;
+    if (auto status = parseCommand(args, kOptions, kCommand, Operands::Required, options)) {
+        return *status;
+    }
+    std::string problem = conflictIn(options);
+    auto devMode = devModeOptions(options, problem);
+    const auto unknown = printOrSkip(options, "unknown", true, problem);
+    const auto binary = printOrSkip(options, "binary", false, problem);
+    const auto formFeeds = printOrSkip(options, "formfeed", true, problem);
+    auto geometry = traceGeometry(options, problem);
+    if (auto today = options.last("today"); today && problem.empty()) {
+        request.today = parseDate(*today);
+        if (!request.today) {
+            problem = "--today takes a date as YYYY-MM-DD, not '" + *today + "'";
+        }
+    }
+    if (!problem.empty()) {
+        return kCommand.error(problem);
+    }
+    request.devMode = std::move(*devMode);
+    // A cancelled source is the only kind the command line meets; it goes on.
+    request.answers = PresetAnswers{*unknown, *binary, *formFeeds, PresetAnswer::No};
+    if (options.has("trace")) {
+        request.trace = *geometry;
+    }
+    return std::nullopt;
+}
+
 /// Stores the printer the batch prints on: the built-in one for --output,
-/// the one named by --printer, else the default printer. Returns 0, or the
-/// exit status when there is none.
-int choosePrinter(StoredPrinter& printer, const ParsedOptions& options,
-                  const DevModeOptions& wanted) {
+/// the one named by --printer, else the default printer. False when there
+/// is none (the user has been told).
+bool choosePrinter(StoredPrinter& printer, const ParsedOptions& options,
+                   const DevModeOptions& wanted) {
     if (auto folder = options.last("output")) {
         if (!printer.selectPrinter(kPdfPrinterName)) {
-            return 2;
+            return false;
         }
         PrinterChoice choice = printer.choice();
         choice.devNames->folder = *folder;
@@ -143,10 +256,11 @@ int choosePrinter(StoredPrinter& printer, const ParsedOptions& options,
                          "corvena print: there is no printer named '%s' ('corvena printers' "
                          "lists them)\n",
                          name->c_str());
-            return 2;
+            return false;
         }
-    } else if (printer.getPrinterSettings(1) != 1) {
-        return 2;
+    } else if (printer.getPrinterSettings(PrinterSettingsMode::Default) !=
+               PrinterSettingsResult::Done) {
+        return false;
     }
     PrinterChoice choice = printer.choice();
     PrinterDevMode& mode = choice.devMode ? *choice.devMode : choice.devMode.emplace();
@@ -157,7 +271,7 @@ int choosePrinter(StoredPrinter& printer, const ParsedOptions& options,
         mode.paper = wanted.paper;
     }
     printer.setChoice(std::move(choice));
-    return 0;
+    return true;
 }
 
 /// The system clock with a fixed date.
@@ -170,153 +284,107 @@ private:
     CalendarDate m_date;
 };
 
-}  // namespace
-
-int runPrintCommand(std::span<const std::string> args) {
-    static constexpr std::array<OptionSpec, 18> kOptions{{
-        {"config", ValueKind::Required},
-        {"printer", ValueKind::Required},
-        {"landscape", ValueKind::None},
-        {"portrait", ValueKind::None},
-        {"paper", ValueKind::Required},
-        {"output", ValueKind::Required},
-        {"trace", ValueKind::Required},
-        {"trace-dpi", ValueKind::Required},
-        {"trace-page", ValueKind::Required},
-        {"trace-offset", ValueKind::Required},
-        {"trace-printable", ValueKind::Required},
-        {"unknown", ValueKind::Required},
-        {"binary", ValueKind::Required},
-        {"formfeed", ValueKind::Required},
-        {"today", ValueKind::Required},
-        {"reproducible", ValueKind::None},
-        {"quiet", ValueKind::None},
-        {"help", ValueKind::None},
-    }};
-    ParsedOptions options;
-    if (auto status = parseCommand(args, kOptions, kCommand, Operands::Required, options)) {
-        return *status;
-    }
-    if (options.has("output") && options.has("trace")) {
-        return usageError("--output and --trace cannot be used together");
-    }
-    for (const char* name : {"printer", "landscape", "portrait", "paper"}) {
-        if (options.has(name) && options.has("trace")) {
-            return usageError(std::string("--") + name + " cannot be used with --trace");
-        }
-    }
-    if (options.has("output") &&
-        options.last("printer").value_or(std::string(kPdfPrinterName)) != kPdfPrinterName) {
-        return usageError("--output writes PDF files; it cannot be used with --printer " +
-                          *options.last("printer"));
-    }
-    std::string problem;
-    const auto wantedMode = devModeOptions(options, problem);
-    if (!problem.empty()) {
-        return usageError(problem);
-    }
-    const auto printUnknown = printOrSkip(options, "unknown", true, problem);
-    const auto printBinary = printOrSkip(options, "binary", false, problem);
-    const auto printFormFeeds = printOrSkip(options, "formfeed", true, problem);
-    if (!problem.empty()) {
-        return usageError(problem);
-    }
-    TraceGeometry geometry;
-    for (const char* name : {"trace-dpi", "trace-page", "trace-offset", "trace-printable"}) {
-        if (auto value = options.last(name)) {
-            if (!options.has("trace")) {
-                return usageError(std::string("--") + name + " needs --trace");
-            }
-            const auto pair = intPair(*value);
-            if (!pair || ((*pair)[0] == 0 && std::string(name) == "trace-dpi")) {
-                return usageError(std::string("--") + name + " takes two numbers, as 300,300");
-            }
-            const std::string option = name;
-            if (option == "trace-dpi") {
-                geometry.dpiX = (*pair)[0];
-                geometry.dpiY = (*pair)[1];
-            } else if (option == "trace-page") {
-                geometry.page = Point{(*pair)[0], (*pair)[1]};
-            } else if (option == "trace-offset") {
-                geometry.offset = Point{(*pair)[0], (*pair)[1]};
-            } else {
-                geometry.horzRes = (*pair)[0];
-                geometry.vertRes = (*pair)[1];
-            }
-        }
-    }
-    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    if (auto today = options.last("today")) {
-        auto date = parseDate(*today);
-        if (!date) {
-            return usageError("--today takes a date as YYYY-MM-DD, not '" + *today + "'");
-        }
-        clock = std::make_unique<FixedDateClock>(*date);
-    }
-
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, &std::fclose);
-    std::unique_ptr<FileTraceSink> traceSink;
-    std::unique_ptr<TracePrinterStore> tracePrinter;
-    PrinterStore* printer = nullptr;
-    if (auto tracePath = options.last("trace")) {
-        traceFile.reset(std::fopen(tracePath->c_str(), "ab"));
-        if (!traceFile) {
-            std::fprintf(stderr, "corvena: cannot write the trace %s: %s\n", tracePath->c_str(),
+/// The test device writing into the --trace file.
+class TraceOutput {
+public:
+    /// False when the file cannot be opened for appending (reported).
+    bool open(const std::string& path, const TraceGeometry& geometry) {
+        m_file.reset(std::fopen(path.c_str(), "ab"));
+        if (!m_file) {
+            std::fprintf(stderr, "corvena: cannot write the trace %s: %s\n", path.c_str(),
                          std::strerror(errno));
-            return 2;
+            return false;
         }
-        traceSink = std::make_unique<FileTraceSink>(traceFile.get());
-        tracePrinter = std::make_unique<TracePrinterStore>(*traceSink, geometry);
-        printer = tracePrinter.get();
+        m_sink = std::make_unique<FileTraceSink>(m_file.get());
+        m_printer = std::make_unique<TracePrinterStore>(*m_sink, geometry);
+        return true;
+    }
+    PrinterStore& printer() { return *m_printer; }
+    /// False when the trace could not be written completely (reported).
+    bool finish() {
+        if (!m_sink->flush()) {
+            std::fprintf(stderr, "corvena: the trace could not be written completely\n");
+            return false;
+        }
+        return true;
     }
 
-    const auto configuration = openConfiguration(options.last("config"));
-    ProgramSettings& settings = configuration->settings;
+private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_file{nullptr, &std::fclose};
+    std::unique_ptr<FileTraceSink> m_sink;
+    std::unique_ptr<TracePrinterStore> m_printer;
+};
 
-    ConsoleMessageHost messages;
-    messages.okCancelAnswer = *printUnknown ? MessageAnswer::Ok : MessageAnswer::Cancel;
-    messages.yesNoAnswer = MessageAnswer::No;
+int exitStatusOf(const BatchReport& report, std::size_t listed) {
+    if (!report.started) {
+        return kExitCannotRun;
+    }
+    const bool allPrinted =
+        report.results.size() == listed &&
+        std::all_of(report.results.begin(), report.results.end(),
+                    [](PrintJobResult r) { return r == PrintJobResult::Printed; });
+    return allPrinted ? kExitOk : kExitSomeFailed;
+}
+
+int print(const PrintRequest& request) {
+    const ParsedOptions& options = request.options;
+    std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
+    if (request.today) {
+        clock = std::make_unique<FixedDateClock>(*request.today);
+    }
+    TraceOutput trace;
+    if (request.trace && !trace.open(*options.last("trace"), *request.trace)) {
+        return kExitCannotRun;
+    }
+
+    const auto configuration = Configuration::open(options.last("config"));
+    if (!configuration->problem().empty()) {
+        std::fprintf(stderr, "corvena: %s\n", configuration->problem().c_str());
+    }
+    ConsoleProgress progress(stderr, !options.has("quiet") && ::isatty(STDERR_FILENO) != 0);
+    ConsoleMessageHost messages(stderr, &progress);
     std::unique_ptr<CliPrinters> printers;
-    if (!tracePrinter) {
-        printers = std::make_unique<CliPrinters>(configuration->file, messages,
+    PrinterStore* printer = nullptr;
+    if (request.trace) {
+        printer = &trace.printer();
+    } else {
+        printers = std::make_unique<CliPrinters>(configuration->file(), messages,
                                                  options.has("reproducible"));
-        if (const int status = choosePrinter(printers->stored(), options, *wantedMode)) {
-            return status;
+        if (!choosePrinter(printers->stored(), options, request.devMode)) {
+            return kExitCannotRun;
         }
         printer = &printers->stored();
     }
-    ConsoleDialogHost dialogs;
-    dialogs.printBinary = *printBinary;
-    dialogs.printFormFeeds = *printFormFeeds;
-    NoHelpViewer help;
-    ConsoleProgress progress(stderr, !options.has("quiet") && ::isatty(STDERR_FILENO) != 0);
-    WarningModes modes = WarningModes::fromSettings(settings);
-    ContentWarningHelpState helpState;
-    ContentWarnings warnings(modes, configuration->file, dialogs, help, helpState);
-    ClipboardState clipboardState;
-    PrintServices services{settings, messages,       dialogs,  help,     *printer,
-                           nullptr,  clipboardState, warnings, progress, *clock};
 
+    PrintPolicy policy(request.answers, messages);
+    WarningModes modes = WarningModes::fromSettings(configuration->settings);
+    ContentWarnings warnings(modes, policy);
+    ClipboardState clipboardState;
+    PrintServices services{configuration->settings, messages, policy,   *printer, nullptr,
+                           clipboardState,          nullptr,  warnings, progress, *clock};
     FileList list;
     std::error_code ignored;
     const std::string currentDir = std::filesystem::current_path(ignored).string();
     for (const std::string& name : options.operands) {
         list.addFile(name, currentDir);
     }
-    PrintBatch batch(services, list, [] { return 2; });
+    // No Margins dialog here: margins outside the printer end the run.
+    PrintBatch batch(services, list, [] { return false; });
     const BatchReport report = batch.run();
-    if (traceSink && !traceSink->flush()) {
-        std::fprintf(stderr, "corvena: the trace could not be written completely\n");
-        return 1;
+    if (request.trace && !trace.finish()) {
+        return kExitCannotRun;
     }
-    if (!report.started) {
-        return 2;
+    return exitStatusOf(report, list.size());
+}
+
+}  // namespace
+
+int runPrintCommand(std::span<const std::string> args) {
+    PrintRequest request;
+    if (auto status = parseRequest(args, request)) {
+        return *status;
     }
-    const bool allPrinted =
-        report.results.size() == list.size() &&
-        std::all_of(report.results.begin(), report.results.end(),
-                    [](PrintJobResult r) { return r == PrintJobResult::Printed; });
-    return allPrinted ? 0 : 1;
+    return print(request);
 }
 
 }  // namespace corvena::cli

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/CliPrinters.h"
-#include "cli/Configuration.h"
 #include "cli/ConsoleMessageHost.h"
 #include "cli/Options.h"
+#include "core/app/Configuration.h"
 
 namespace corvena::cli {
 namespace {
@@ -20,7 +21,8 @@ constexpr std::string_view kUsage =
     "Lists the printers: the system's print queues (CUPS) and the built-in printer PDF,\n"
     "which writes each document to <folder>/<name>.pdf. '*' marks the default printer,\n"
     "which 'corvena print' uses without --printer or --output.\n"
-    "  --config FILE           configuration file to use (the PDF printer's folder)\n";
+    "  --config FILE           configuration file to use (the PDF printer's folder)\n"
+    "  -h, --help              this help\n";
 
 struct Row {
     std::string mark;
@@ -96,9 +98,12 @@ int runPrintersCommand(std::span<const std::string> args) {
         return *status;
     }
 
-    const auto configuration = openConfiguration(options.last("config"));
     ConsoleMessageHost messages;
-    CliPrinters printers(configuration->file, messages, false);
+    const auto configuration = Configuration::open(options.last("config"));
+    if (!configuration->problem().empty()) {
+        messages.showMessage(Message{configuration->problem()});
+    }
+    CliPrinters printers(configuration->file(), messages, false);
     const std::vector<PrinterChoice> listed = printers.stored().availablePrinters();
 
     std::vector<Row> rows{
@@ -120,7 +125,11 @@ int runPrintersCommand(std::span<const std::string> args) {
             "The print queue named PDF cannot be chosen with --printer: that name is the "
             "built-in printer's.\n");
     }
-    return 0;
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        return outputFailed(kCommand, errno != 0 ? errno : EIO);
+    }
+    return kExitOk;
 }
 
 }  // namespace corvena::cli

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/Configuration.h"
 #include "cli/ConsoleMessageHost.h"
 #include "cli/Options.h"
 #include "cli/ScanOutput.h"
-#include "core/app/ScanJob.h"
+#include "core/app/Configuration.h"
+#include "core/engine/ScanJob.h"
 
 namespace corvena::cli {
 namespace {
@@ -67,21 +67,30 @@ int runScanCommand(std::span<const std::string> args) {
     }
 
     ConsoleMessageHost messages;
-    const auto configuration = openConfiguration(options.last("config"));
-    const ProgramSettings& settings = configuration->settings;
+    const auto configuration = Configuration::open(options.last("config"));
+    if (!configuration->problem().empty()) {
+        messages.showMessage(Message{configuration->problem()});
+    }
 
+    OutputBuffer out(stdout);
     std::unique_ptr<ScanSink> sink;
     if (options.has("json")) {
-        sink = std::make_unique<JsonScanSink>(stdout);
+        sink = std::make_unique<JsonScanSink>(out);
     } else {
-        sink = std::make_unique<TextScanSink>(stdout, bold, options.operands.size() > 1);
+        sink = std::make_unique<TextScanSink>(out, bold, options.operands.size() > 1);
     }
-    ScanJob job(settings, messages, *sink);
+    ScanJob job(configuration->settings, messages, *sink);
     bool allScanned = true;
     for (const std::string& file : options.operands) {
         allScanned = job.scanFile(file, language) && allScanned;
+        if (!out.flush()) {
+            break;
+        }
     }
-    return allScanned ? 0 : 1;
+    if (!out.flush()) {
+        return outputFailed(kCommand, out.error());
+    }
+    return allScanned ? kExitOk : kExitSomeFailed;
 }
 
 }  // namespace corvena::cli

@@ -1,6 +1,8 @@
 #include "cli/ScanOutput.h"
 
-#include "core/app/TextEncoding.h"
+#include <cerrno>
+
+#include "core/base/TextEncoding.h"
 
 namespace corvena::cli {
 namespace {
@@ -10,12 +12,16 @@ constexpr std::string_view kBoldOff = "\x1b[22m";
 
 }  // namespace
 
-void OutputBuffer::flush() {
-    if (!m_text.empty()) {
-        std::fwrite(m_text.data(), 1, m_text.size(), m_out);
-        m_text.clear();
+bool OutputBuffer::flush() {
+    if (m_error == 0) {
+        errno = 0;
+        const std::size_t written = std::fwrite(m_text.data(), 1, m_text.size(), m_out);
+        if (written != m_text.size() || std::fflush(m_out) != 0) {
+            m_error = errno != 0 ? errno : EIO;
+        }
     }
-    std::fflush(m_out);
+    m_text.clear();
+    return m_error == 0;
 }
 
 void JsonScanSink::line(const ScannedLine& line) {

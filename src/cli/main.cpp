@@ -15,7 +15,8 @@ constexpr std::string_view kUsage =
     "  print    print sources on a printer, to PDF files or on the test device\n"
     "  printers list the printers and show the default one\n"
     "  scan     show how sources split into code and comments\n"
-    "Run 'corvena <command> --help' for the options of a command.\n";
+    "Run 'corvena <command> --help' for the options of a command,\n"
+    "'corvena --version' for the version.\n";
 
 }  // namespace
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     }
     if (command == "scan") {
         return corvena::cli::runScanCommand(rest);
+    }
+    if (command == "--version") {
+        std::printf("corvena %s\n", CORVENA_VERSION);
+        return 0;
     }
     if (command == "--help" || command == "-h" || command == "help") {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);

@@ -29,7 +29,11 @@ public:
     QPageLayout::Orientation orientation() const { return m_orientation; }
     void setDeterministic(bool deterministic) { m_deterministic = deterministic; }
     /// A new batch: names may be handed out again.
-    void beginBatch() override { m_namer.reset(); }
+    void resetNames() { m_namer.reset(); }
+    bool beginBatch(std::string& /*problem*/) override {
+        resetNames();
+        return true;
+    }
 
 private:
     std::string m_folder;

@@ -28,9 +28,6 @@ QPageSize pageSizeFor(const std::optional<PrinterDevMode>& mode, const QPageSize
     return fallback;
 }
 
-// The PDF printer's own paper; the program's settings were made for it.
-const QPageSize kPdfPaper{QPageSize::Letter};
-
 }  // namespace
 
 std::optional<QPageSize> QtPrinterSystem::paperNamed(std::string_view name) {
@@ -77,7 +74,7 @@ bool QtPrinterSystem::hasQueue(std::string_view name) {
 
 std::optional<PrinterDevMode> QtPrinterSystem::defaultDevMode(const PrinterDevNames& printer) {
     if (printer.kind == PrinterKind::Pdf) {
-        return PrinterDevMode{Orientation::Portrait, paperName(kPdfPaper),
+        return PrinterDevMode{Orientation::Portrait, paperName(m_pdfPaper),
                               QtPrintDevice::kPdfResolution};
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(toQString(printer.name));
@@ -111,7 +108,7 @@ std::unique_ptr<PrintDevice> QtPrinterSystem::createDevice(
         toQt(mode ? mode->orientation : Orientation::Portrait);
     if (printer.kind == PrinterKind::Pdf) {
         m_pdf.setFolder(printer.folder);
-        m_pdf.setPage(pageSizeFor(mode, kPdfPaper), orientation);
+        m_pdf.setPage(pageSizeFor(mode, m_pdfPaper), orientation);
         return m_pdf.createPrinterDC();
     }
     const QPrinterInfo info = QPrinterInfo::printerInfo(toQString(printer.name));

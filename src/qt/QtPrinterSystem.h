@@ -23,8 +23,10 @@ public:
     /// Runs the Printer dialog; provided by the front end that has one.
     using PrinterDialog = std::function<PrinterDialogResult(PrinterChoice&)>;
 
-    /// The PDF store must outlive this object.
-    explicit QtPrinterSystem(PdfPrinterStore& pdf) : m_pdf(pdf) {}
+    /// The PDF store must outlive this object; pdfPaper is the built-in
+    /// printer's own paper.
+    QtPrinterSystem(PdfPrinterStore& pdf, QPageSize pdfPaper)
+        : m_pdf(pdf), m_pdfPaper(std::move(pdfPaper)) {}
 
     /// The page size of a paper name: Qt's key ("Letter", "A4", "Legal")
     /// or its display name, without regard to case.
@@ -43,10 +45,11 @@ public:
     PrinterDialogResult runPrinterDialog(PrinterChoice& choice) override;
     std::unique_ptr<PrintDevice> createDevice(const PrinterDevNames& printer,
                                               const std::optional<PrinterDevMode>& mode) override;
-    void beginBatch() override { m_pdf.beginBatch(); }
+    void beginBatch() override { m_pdf.resetNames(); }
 
 private:
     PdfPrinterStore& m_pdf;
+    QPageSize m_pdfPaper;
     PrinterDialog m_dialog;
 };
 

@@ -179,14 +179,14 @@ TEST_F(BadInputTest, TheSameFileNamedTwicePrintsOnce) {
     EXPECT_EQ(documents(), std::vector<std::string>{"startdoc twice.c"});
 }
 
-TEST_F(BadInputTest, AnOutputFolderThatCannotTakeFiles) {
+TEST_F(BadInputTest, AnOutputFolderThatCannotBeMadeStopsTheBatch) {
     dir.write("a.c", "x;\n");
     dir.write("plain", "not a folder\n");
-    for (const std::string& folder : {std::string("missing"), std::string("plain/sub")}) {
+    for (const std::string& folder : {std::string("plain"), std::string("plain/sub")}) {
         ProcessResult result = run("print", {"--output", folder, "a.c"});
-        EXPECT_EQ(result.exitStatus, 1) << folder;
-        EXPECT_EQ(result.err.rfind("corvena: The document a.c could not be started: ", 0), 0u)
-            << result.err;
+        EXPECT_EQ(result.exitStatus, 3) << folder;
+        EXPECT_EQ(result.err, "corvena: The folder " + folder +
+                                  " for the PDF files could not be made: Not a directory.\n");
     }
     EXPECT_EQ(test::readFile(dir.file("plain")), "not a folder\n");
 }
@@ -204,7 +204,7 @@ TEST_P(BadConfiguration, IsReadWithoutCrashingAndNeverDamaged) {
     ProcessResult scanned = run("scan", {"--json", "a.c"});
     EXPECT_EQ(scanned.exitStatus, 0) << scanned.err;
     ProcessResult printed = print({"a.c"});
-    EXPECT_LE(printed.exitStatus, 2);
+    EXPECT_LE(printed.exitStatus, 3);
     EXPECT_EQ(test::readFile(config), GetParam().contents);
 }
 

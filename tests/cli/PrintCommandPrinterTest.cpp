@@ -14,8 +14,10 @@ namespace {
 using test::ProcessResult;
 using test::TempDir;
 
-// No print queue: the default printer is the built-in PDF printer.
-const std::map<std::string, std::string> kNoCups{{"CUPS_SERVER", "/nonexistent.sock"}};
+// No print queue: the default printer is the built-in PDF printer, on the
+// system's paper, which is Letter here.
+const std::map<std::string, std::string> kNoCups{{"CUPS_SERVER", "/nonexistent.sock"},
+                                                 {"PAPERSIZE", "letter"}};
 
 class PrintCommandPrinterTest : public ::testing::Test {
 protected:
@@ -165,7 +167,8 @@ TEST_P(Refused, BeforeTheBatchStarts) {
     std::vector<std::string> args = GetParam().options;
     args.push_back("a.c");
     ProcessResult result = print(args);
-    EXPECT_EQ(result.exitStatus, 2);
+    // A usage error is 2; a printer that is not there means the batch cannot run.
+    EXPECT_EQ(result.exitStatus, GetParam().usage ? 2 : 3);
     const auto lines = test::splitLines(result.err);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], GetParam().firstLine);

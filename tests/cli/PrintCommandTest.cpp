@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,13 +146,35 @@ TEST_F(PrintCommandTest, ReproducibleRunsGiveIdenticalFiles) {
     EXPECT_EQ(first, test::readFile(dir.file("two/r.c.pdf")));
 }
 
-TEST_F(PrintCommandTest, AFolderThatCannotBeWrittenShowsTheReason) {
+TEST_F(PrintCommandTest, AMissingOutputFolderIsMadeWithItsParents) {
     dir.write("a.c", "x\n");
-    ProcessResult result = print({"--output", "missing", "a.c"});
+    ProcessResult result = print({"--output", "out/listings/today", "a.c"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("out/listings/today/a.c.pdf")));
+}
+
+TEST_F(PrintCommandTest, AConfiguredPdfFolderIsMadeToo) {
+    dir.write("a.c", "x\n");
+    // A new file first, then the folder added to it.
+    ASSERT_EQ(print({"--trace", dir.file("ignored.trace"), "none.c"}).exitStatus, 1);
+    dir.write("CORV20.INI",
+              test::readFile(config) + "[Platform]\nPdfFolder=" + dir.file("pdf/new") + "\n");
+    ProcessResult result = print({"--printer", "PDF", "a.c"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("pdf/new/a.c.pdf")));
+}
+
+TEST_F(PrintCommandTest, AFolderThatCannotBeWrittenShowsTheReason) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any folder";
+    }
+    dir.write("a.c", "x\n");
+    ::mkdir(dir.file("locked").c_str(), 0555);
+    ProcessResult result = print({"--output", "locked", "a.c"});
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err.rfind("corvena: The document a.c could not be started: ", 0), 0u)
         << result.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("locked/a.c.pdf")));
 }
 
 struct StatusCase {
@@ -214,13 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    0,
                    "corvena: Don't know how to handle comments for notes.txt.  Press OK to print "
-                   "using the 'normal' font, or Cancel to skip.\n"},
+                   "using the 'normal' font, or Cancel to skip. OK.\n"},
         StatusCase{"UnknownLanguageSkipped",
                    {"notes.txt=x\n"},
                    {"--unknown", "skip"},
                    1,
                    "corvena: Don't know how to handle comments for notes.txt.  Press OK to print "
-                   "using the 'normal' font, or Cancel to skip.\n"},
+                   "using the 'normal' font, or Cancel to skip. Cancel.\n"},
         StatusCase{"BinarySkippedByDefault", {"b.c=a\x01\n"}, {}, 1, kBinaryWarning + " No.\n"},
         StatusCase{"BinaryPrintedWhenAsked",
                    {"b.c=a\x01\n"},
@@ -257,11 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "corvena print: --output and --trace cannot be used together\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrintCommandTest, BatchThatCannotStartExitsWithTwo) {
+TEST_F(PrintCommandTest, BatchThatCannotStartExitsWithThree) {
     dir.write("CORV20.INI", "[NormalFont]\nFaceName=Courier New\n[BoldFont]\nPoints=10\n");
     dir.write("a.c", "x\n");
     ProcessResult result = print({"--trace", dir.file("t.trace"), "a.c"});
-    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.exitStatus, 3);
     EXPECT_EQ(result.err,
               "corvena: Please specify a point size to use for 'normal' uncommented code.  Use "
               "Format - Fonts from the main menu.\n");

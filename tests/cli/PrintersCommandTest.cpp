@@ -13,7 +13,9 @@ using test::TempDir;
 
 // Without a print server the system has no print queue, even while a cupsd
 // runs on the machine.
-const std::map<std::string, std::string> kNoCups{{"CUPS_SERVER", "/nonexistent.sock"}};
+// The system's paper is Letter unless a test says otherwise.
+const std::map<std::string, std::string> kNoCups{{"CUPS_SERVER", "/nonexistent.sock"},
+                                                 {"PAPERSIZE", "letter"}};
 
 class PrintersCommandTest : public ::testing::Test {
 protected:

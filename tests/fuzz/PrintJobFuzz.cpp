@@ -26,6 +26,8 @@
 #include "core/app/ProfileFile.h"
 #include "core/app/Settings.h"
 #include "core/dialogs/ClipboardFormatDialog.h"
+#include "core/dialogs/ClipboardFormatDialogPrompt.h"
+#include "core/dialogs/WarningDialogPrompt.h"
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintJob.h"
 #include "devices/trace/TraceDevice.h"
@@ -396,10 +398,13 @@ int runOne(const std::uint8_t* data, std::size_t size) {
     }
     FakeHelpViewer help;
     ContentWarningHelpState helpState;
-    ContentWarnings warnings(modes, config, dialogs, help, helpState);
+    ScriptedMessages messages(input.ConsumeIntegral<std::uint32_t>());
+    WarningDialogPrompt warningPrompt(dialogs, help, modes, config, helpState);
+    ClipboardFormatDialogPrompt clipboardPrompt(dialogs, help);
+    PrintPolicy policy(PresetAnswers{}, messages, &warningPrompt);
+    ContentWarnings warnings(modes, policy);
     warnings.armForSource();
 
-    ScriptedMessages messages(input.ConsumeIntegral<std::uint32_t>());
     CheckingSink sink;
     CheckedPrinterStore printer(sink, geometry);
     const int cancelAtPump = input.ConsumeIntegralInRange(0, 60);
@@ -445,8 +450,8 @@ int runOne(const std::uint8_t* data, std::size_t size) {
         }
     }
 
-    PrintServices services{settings,   messages,       dialogs,  help,     printer,
-                           &clipboard, clipboardState, warnings, progress, clock};
+    PrintServices services{settings,       messages,         policy,   printer,  &clipboard,
+                           clipboardState, &clipboardPrompt, warnings, progress, clock};
     const PrintJobResult result = printSource(entry, services);
     if (!path.empty()) {
         ::unlink(path.c_str());

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/MessageHost.h"
 #include "core/comments/CommentScanner.h"
 #include "core/engine/ExpandTabs.h"
 #include "fuzz/FuzzCheck.h"
@@ -40,15 +39,6 @@ struct WidthTables {
             normal[c] = static_cast<std::int16_t>(1000 + c);
             comment[c] = static_cast<std::int16_t>(2000 + c);
         }
-    }
-};
-
-/// The user-defined scanner's guard can never be reached; a message is a fault.
-class NoMessages : public MessageHost {
-public:
-    MessageAnswer showMessage(const Message&) override {
-        fail("the user-defined scanner's guard fired", __FILE__, __LINE__);
-        return MessageAnswer::Ok;
     }
 };
 
@@ -149,11 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string single = input.ConsumeRandomLengthString(8);
     const std::string start = input.ConsumeRandomLengthString(8);
     const std::string end = input.ConsumeRandomLengthString(8);
-    NoMessages messages;
     ScanContext context;
     context.user =
         UserDefinedComments{single, start, end, input.ConsumeBool(), input.ConsumeBool()};
-    context.messages = &messages;
 
     const CommentScanner scanner = scannerFor(language);
     // Several lines share one state, as the lines of a source do.

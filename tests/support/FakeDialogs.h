@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,32 @@ public:
         return it != checks.end() && it->second;
     }
     void setChecked(int id, bool checked) override { checks[id] = checked; }
-    void setEnabled(int id, bool enabled) override { this->enabled[id] = enabled; }
+    bool isEnabled(int id) const override {
+        auto it = enabled.find(id);
+        return it == enabled.end() || it->second;
+    }
+    void setEnabled(int id, bool value) override { enabled[id] = value; }
+    bool isVisible(int id) const override {
+        auto it = visible.find(id);
+        return it == visible.end() || it->second;
+    }
+    void setVisible(int id, bool value) override { visible[id] = value; }
+    std::vector<std::string> items(int id) const override {
+        auto it = lists.find(id);
+        return it == lists.end() ? std::vector<std::string>{} : it->second;
+    }
+    void setItems(int id, const std::vector<std::string>& values) override {
+        lists[id] = values;
+        selections.erase(id);
+    }
+    std::optional<std::size_t> selectedIndex(int id) const override {
+        auto it = selections.find(id);
+        return it == selections.end() ? std::nullopt : it->second;
+    }
+    void setSelectedIndex(int id, std::optional<std::size_t> index) override {
+        const std::size_t count = items(id).size();
+        selections[id] = index && *index < count ? index : std::nullopt;
+    }
     void focusAndSelectAll(int id) override { focused = id; }
     void setCaption(std::string_view value) override { caption = std::string(value); }
     void end(int value) override { result = value; }
@@ -38,6 +64,9 @@ public:
     std::map<int, std::string> texts;
     std::map<int, bool> checks;
     std::map<int, bool> enabled;
+    std::map<int, bool> visible;
+    std::map<int, std::vector<std::string>> lists;
+    std::map<int, std::optional<std::size_t>> selections;
     std::string caption;
     int focused = 0;
     int result = 0;

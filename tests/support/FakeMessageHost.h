@@ -3,7 +3,7 @@
 #include <deque>
 #include <vector>
 
-#include "core/app/MessageHost.h"
+#include "core/base/MessageHost.h"
 
 namespace corvena::test {
 

@@ -15,7 +15,7 @@ PrintJobResult JobHarness::print(const SourceEntry& entry) {
 BatchReport JobHarness::printBatch() {
     PrintBatch batch(services, list, [this] {
         ++marginsDialogOpened;
-        return marginsDialogResult;
+        return marginsDialogOk;
     });
     return batch.run();
 }

@@ -10,6 +10,8 @@
 #include "core/app/Clock.h"
 #include "core/app/FileList.h"
 #include "core/app/ProfileFile.h"
+#include "core/dialogs/ClipboardFormatDialogPrompt.h"
+#include "core/dialogs/WarningDialogPrompt.h"
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintBatch.h"
 #include "core/engine/PrintJob.h"
@@ -35,10 +37,15 @@ public:
         return TracePrinterStore::createPrinterDC();
     }
 
-    void beginBatch() override { ++batchesBegun; }
+    bool beginBatch(std::string& problem) override {
+        ++batchesBegun;
+        problem = refuseBatch;
+        return refuseBatch.empty();
+    }
 
     StringTraceSink sink;
     int batchesBegun = 0;
+    std::string refuseBatch;  ///< the problem beginBatch() reports; empty: none
     bool noDevice = false;
     int noDeviceOnCall = 0;
     int devicesMade = 0;
@@ -126,13 +133,16 @@ struct JobHarness {
     FakeClipboard clipboard;
     ClipboardState clipboardState;
     ContentWarningHelpState helpState;
-    ContentWarnings warnings{modes, config, dialogs, help, helpState};
+    WarningDialogPrompt warningPrompt{dialogs, help, modes, config, helpState};
+    ClipboardFormatDialogPrompt clipboardPrompt{dialogs, help};
+    PrintPolicy policy{PresetAnswers{}, messages, &warningPrompt};
+    ContentWarnings warnings{modes, policy};
     FakeProgress progress;
     FakeClock clock;
-    PrintServices services{settings,   messages,       dialogs,  help,     printer,
-                           &clipboard, clipboardState, warnings, progress, clock};
+    PrintServices services{settings,       messages,         policy,   printer,  &clipboard,
+                           clipboardState, &clipboardPrompt, warnings, progress, clock};
     FileList list;
-    int marginsDialogResult = 2;
+    bool marginsDialogOk = false;
     int marginsDialogOpened = 0;
 };
 

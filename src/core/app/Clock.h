@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engine/HeaderFooter.h"
+#include "core/base/CalendarDate.h"
 
 namespace corvena {
 

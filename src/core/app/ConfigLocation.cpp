@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/app/Directories.h"
+
 namespace corvena {
 namespace {
 
@@ -58,11 +60,6 @@ std::string executablePath() {
     }
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
 std::string resolveConfigPath(const ConfigPathInputs& inputs) {
@@ -107,30 +104,15 @@ ConfigPathInputs gatherConfigPathInputs(std::optional<std::string> configOption)
 }
 
 bool createParentDirectory(const std::string& filePath, std::string* error) {
-    std::size_t slash = filePath.rfind('/');
+    const std::size_t slash = filePath.rfind('/');
     if (slash == std::string::npos || slash == 0) {
         return true;
     }
-    std::string directory = filePath.substr(0, slash);
-    // Make each missing level in turn, as mkdir -p does.
-    for (std::size_t pos = 1; pos <= directory.size(); ++pos) {
-        if (pos != directory.size() && directory[pos] != '/') {
-            continue;
-        }
-        std::string level = directory.substr(0, pos);
-        if (level.back() == '/') {
-            continue;
-        }
-        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
-            if (error != nullptr) {
-                *error = "cannot create the directory " + level + ": " + std::strerror(errno);
-            }
-            return false;
-        }
-    }
-    if (!isDirectory(directory)) {
+    const std::string directory = filePath.substr(0, slash);
+    std::string reason;
+    if (!createDirectories(directory, 0700, &reason)) {
         if (error != nullptr) {
-            *error = directory + " is not a directory";
+            *error = "cannot create the directory " + directory + ": " + reason;
         }
         return false;
     }

@@ -3,33 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/base/AsciiCase.h"
+
 namespace corvena {
-namespace {
-
-unsigned char folded(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return folded(x) == folded(y);
-           });
-}
-
-}  // namespace
 
 bool listOrder(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (folded(a[i]) != folded(b[i])) {
-            return folded(a[i]) < folded(b[i]);
-        }
-    }
-    if (a.size() != b.size()) {
-        return a.size() < b.size();
-    }
-    return a < b;
+    const int order = compareIgnoringAsciiCase(a, b);
+    return order != 0 ? order < 0 : a < b;
 }
 
 std::string_view displayNameOf(std::string_view path) {
@@ -83,7 +63,7 @@ void removeClipboardEntry(FileList& list, ClipboardState& clipboard) {
     }
     const auto& entries = list.entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (equalIgnoringCase(entries[i], clipboard.entryText)) {
+        if (equalsIgnoringAsciiCase(entries[i], clipboard.entryText)) {
             list.removeAt(i);
             break;
         }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/base/AsciiCase.h"
+
 namespace corvena {
 namespace {
 
@@ -23,14 +25,10 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-char foldChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 /// The name in a form that compares without regard to ASCII case.
 std::string fold(std::string_view name) {
     std::string folded(name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), foldChar);
+    std::transform(folded.begin(), folded.end(), folded.begin(), asciiLower);
     return folded;
 }
 

@@ -8,8 +8,6 @@
 
 namespace corvena {
 
-class MessageHost;
-
 /// The user's own comment identifiers, each possibly empty. A block identifier
 /// without its partner is not used (blockOn false).
 struct UserDefinedComments {
@@ -23,7 +21,6 @@ struct UserDefinedComments {
 /// What a scanner may read besides the line and its state.
 struct ScanContext {
     UserDefinedComments user;
-    MessageHost* messages = nullptr;  ///< for the user-defined scanner's guard
 };
 
 /// Marks every position of the line as code or comment and updates the state

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/base/AsciiCase.h"
+
 namespace corvena {
 namespace {
 
@@ -61,23 +63,6 @@ constexpr std::array<std::pair<LanguageId, std::string_view>, 14> kLabels{{
     {LanguageId::Lisp, "Lisp"},
 }};
 
-// Only a to z change: extensions are compared as bytes otherwise.
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // "?" stands for one character inside the extension and for nothing past its
 // end; every other pattern byte must equal the upper-cased extension byte.
 bool matchesPattern(std::string_view extension, std::string_view pattern) {
@@ -88,7 +73,7 @@ bool matchesPattern(std::string_view extension, std::string_view pattern) {
         if (pattern[i] == '?') {
             continue;
         }
-        if (i >= extension.size() || pattern[i] != upper(extension[i])) {
+        if (i >= extension.size() || pattern[i] != asciiUpper(extension[i])) {
             return false;
         }
     }
@@ -97,7 +82,7 @@ bool matchesPattern(std::string_view extension, std::string_view pattern) {
 
 bool matchesNoExtension(std::string_view customExtension) {
     for (std::string_view pattern : {".", ".???", ".??", ".?"}) {
-        if (equalIgnoringCase(customExtension, pattern)) {
+        if (equalsIgnoringAsciiCase(customExtension, pattern)) {
             return true;
         }
     }
@@ -130,12 +115,12 @@ LanguageId languageForSource(bool isClipboard, std::string_view displayName,
         return LanguageId::Unknown;
     }
     const std::string_view extension = displayName.substr(dot);
-    if (customUse == 1 && (equalIgnoringCase(extension, customExtension) ||
+    if (customUse == 1 && (equalsIgnoringAsciiCase(extension, customExtension) ||
                            matchesPattern(extension, customExtension))) {
         return LanguageId::UserDefined;
     }
     for (const auto& [builtIn, language] : kExtensions) {
-        if (equalIgnoringCase(extension, builtIn)) {
+        if (equalsIgnoringAsciiCase(extension, builtIn)) {
             return language;
         }
     }

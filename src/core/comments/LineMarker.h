@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/comments/CharWidthTable.h"
-#include "core/comments/FontRole.h"
+#include "core/base/CharWidthTable.h"
+#include "core/base/FontRole.h"
 
 namespace corvena {
 

@@ -4,14 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/MessageHost.h"
-
 namespace corvena {
 namespace {
 
-constexpr std::string_view kGuardText =
-    "Problem interpreting User Defined Comments.  Please report Error 100 to author.";
-constexpr int kGuardHelpTopic = 85;
 constexpr std::size_t kNone = std::string_view::npos;
 
 FontRole byDepth(const ScanState& state) {
@@ -56,15 +51,6 @@ private:
     std::string_view m_identifier;
     std::size_t m_at;
 };
-
-void reportGuard(const ScanContext& context) {
-    if (context.messages == nullptr) {
-        return;
-    }
-    Message message = helpMessage(std::string(kGuardText), kGuardHelpTopic);
-    message.ownedByMainWindow = false;
-    context.messages->showMessage(message);
-}
 
 }  // namespace
 
@@ -120,16 +106,10 @@ void scanUserDefined(LineMarker& line, ScanState& state, const ScanContext& cont
             s = start.end();
             continue;
         }
-        if (end.at() == earliest) {
-            // The end identifier keeps the role that held before it.
-            line.markRange(s, end.end(), role);
-            lower(state);
-            s = end.end();
-            continue;
-        }
-        reportGuard(context);
-        line.markRange(s, n, role);
-        return;
+        // The end identifier is the earliest: it keeps the role that held before it.
+        line.markRange(s, end.end(), role);
+        lower(state);
+        s = end.end();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/dialogs/ClipboardFormatDialog.h"
 
+#include "core/base/HelpTopics.h"
+
 namespace corvena {
 
 void ClipboardFormatDialog::init(DialogControls& controls) {
@@ -31,7 +33,7 @@ void ClipboardFormatDialog::command(int id, DialogControls& controls) {
             controls.end(2);
             break;
         case kHelp:
-            m_help.showTopic(160);
+            m_help.showTopic(topic::Clipboard);
             break;
         default:
             break;

@@ -14,7 +14,7 @@ public:
     static constexpr int kLastButton = 163;
     static constexpr int kGeneric = 163;
     static constexpr int kDescription = 171;
-    static constexpr int kHelp = 998;
+    static constexpr int kHelp = kHelpButton;
     static constexpr std::size_t kDescriptionLength = 19;
 
     ClipboardFormatDialog(ClipboardState& state, HelpViewer& help) : m_state(state), m_help(help) {}

@@ -2,30 +2,15 @@
 
 namespace corvena {
 
-ContentWarningDialog::ContentWarningDialog(ContentWarningKind kind, unsigned char byte,
+ContentWarningDialog::ContentWarningDialog(ContentWarningKind kind, std::uint32_t code,
                                            std::string displayName, WarningModes& modes,
                                            ProfileFile& config, HelpViewer& help)
     : m_kind(kind),
-      m_byte(byte),
+      m_code(code),
       m_displayName(std::move(displayName)),
       m_modes(modes),
       m_config(config),
       m_help(help) {}
-
-std::string ContentWarningDialog::message() const {
-    if (m_kind == ContentWarningKind::Binary) {
-        return "Source file might be binary (non-text).  Character found is ASCII " +
-               std::to_string(static_cast<unsigned>(m_byte)) +
-               ".  Unless you know that this character is printable, continuing is not "
-               "recommended.  Do you wish to continue printing this file?";
-    }
-    return "Source file contains hard page breaks (ASCII 0x0C - form feed).  All form feeds are "
-           "converted to single space characters.  Do you wish to continue printing this file?";
-}
-
-int ContentWarningDialog::helpTopic() const {
-    return m_kind == ContentWarningKind::Binary ? 505 : 270;
-}
 
 void ContentWarningDialog::init(DialogControls& controls) {
     controls.setText(kMessage, message());

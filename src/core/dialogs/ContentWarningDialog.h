@@ -5,11 +5,10 @@
 
 #include "core/app/ProfileFile.h"
 #include "core/dialogs/DialogBehaviour.h"
+#include "core/engine/ContentWarningPrompt.h"
 #include "core/engine/WarningMode.h"
 
 namespace corvena {
-
-enum class ContentWarningKind { Binary, FormFeed };
 
 /// Which content warning is on screen, for the F1 handling; none when the
 /// Warning dialog is closed.
@@ -24,14 +23,14 @@ class ContentWarningDialog : public DialogBehaviour {
 public:
     static constexpr int kYes = 6;
     static constexpr int kNo = 7;
-    static constexpr int kHelp = 998;
+    static constexpr int kHelp = kHelpButton;
     static constexpr int kMessage = 754;
     static constexpr int kNeverWarn = 750;
     static constexpr int kQuietForBatch = 751;
     static constexpr int kQuietForSession = 752;
     static constexpr int kWarnPerFile = 753;
 
-    ContentWarningDialog(ContentWarningKind kind, unsigned char byte, std::string displayName,
+    ContentWarningDialog(ContentWarningKind kind, std::uint32_t code, std::string displayName,
                          WarningModes& modes, ProfileFile& config, HelpViewer& help);
 
     std::string_view templateName() const override { return "Warning"; }
@@ -40,13 +39,13 @@ public:
 
     ContentWarningKind kind() const { return m_kind; }
     /// The message the dialog shows.
-    std::string message() const;
+    std::string message() const { return contentWarningText(m_kind, m_code); }
     /// Help topic of the kind: 505 binary, 270 form feed.
-    int helpTopic() const;
+    int helpTopic() const { return contentWarningTopic(m_kind); }
 
 private:
     ContentWarningKind m_kind;
-    unsigned char m_byte;
+    std::uint32_t m_code;
     std::string m_displayName;
     WarningModes& m_modes;
     ProfileFile& m_config;

@@ -1,21 +1,41 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/base/HelpViewer.h"
+
 namespace corvena {
 
-/// A dialog's controls, addressed by their ids. The GUI implements it over
-/// real widgets; tests over a map.
+/// A dialog's controls, addressed by their ids. The desktop program
+/// implements it over the widgets of the dialog's template; tests over maps.
+/// A control that the template lacks reads as empty and ignores changes.
 class DialogControls {
 public:
     virtual ~DialogControls() = default;
+
     virtual std::string text(int id) const = 0;
     virtual void setText(int id, std::string_view text) = 0;
     virtual bool isChecked(int id) const = 0;
     virtual void setChecked(int id, bool checked) = 0;
+    virtual bool isEnabled(int id) const = 0;
     virtual void setEnabled(int id, bool enabled) = 0;
+    virtual bool isVisible(int id) const = 0;
+    virtual void setVisible(int id, bool visible) = 0;
+
+    /// The items of a list or drop-down, in their order.
+    virtual std::vector<std::string> items(int id) const = 0;
+    /// Replaces the items; nothing is selected afterwards.
+    virtual void setItems(int id, const std::vector<std::string>& items) = 0;
+    /// The selected item of a list or drop-down; none when nothing is.
+    virtual std::optional<std::size_t> selectedIndex(int id) const = 0;
+    /// Selects an item (none clears the selection). Selecting by program
+    /// sends no selection notification.
+    virtual void setSelectedIndex(int id, std::optional<std::size_t> index) = 0;
+
     /// Gives the control the focus with its whole text selected.
     virtual void focusAndSelectAll(int id) = 0;
     virtual void setCaption(std::string_view caption) = 0;
@@ -23,15 +43,21 @@ public:
     virtual void end(int result) = 0;
 };
 
-/// What a dialog does, apart from its looks: opening, buttons, closing.
+/// What a dialog does, apart from its looks: opening, buttons, edits,
+/// selections, closing.
 class DialogBehaviour {
 public:
     virtual ~DialogBehaviour() = default;
     /// The template the dialog is built from ("Warning", "Clipboard", ...).
     virtual std::string_view templateName() const = 0;
     virtual void init(DialogControls& controls) = 0;
-    /// A button (or menu command) with this id was pressed.
+    /// A button (or menu command) with this id was pressed, or a check box or
+    /// radio button with this id was clicked.
     virtual void command(int id, DialogControls& controls) = 0;
+    /// The user changed the text of an edit field.
+    virtual void edited(int /*id*/, DialogControls& /*controls*/) {}
+    /// The user changed the selection of a list or drop-down.
+    virtual void selectionChanged(int /*id*/, DialogControls& /*controls*/) {}
 };
 
 /// Runs dialogs modally, owned by the main window.
@@ -42,11 +68,10 @@ public:
     virtual int runModal(DialogBehaviour& dialog) = 0;
 };
 
-/// Opens a topic of the program's help.
-class HelpViewer {
-public:
-    virtual ~HelpViewer() = default;
-    virtual void showTopic(int topic) = 0;
-};
+/// Results of the standard buttons, which end a dialog with their own id.
+inline constexpr int kOkButton = 1;
+inline constexpr int kCancelButton = 2;
+/// Every dialog's Help button.
+inline constexpr int kHelpButton = 998;
 
 }  // namespace corvena

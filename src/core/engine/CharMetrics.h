@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/comments/CharWidthTable.h"
+#include "core/base/CharWidthTable.h"
 #include "core/engine/PrintDevice.h"
 
 namespace corvena {

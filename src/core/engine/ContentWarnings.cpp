@@ -46,27 +46,19 @@ bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
             return true;  // nothing left to ask about in this source
         }
         if (m_warnBinaryThisSource && !isTextByte(c)) {
-            if (!showContentWarning(ContentWarningKind::Binary, c)) {
+            if (!m_policy.continueAfterWarning(ContentWarningKind::Binary, c, m_displayName)) {
                 return false;
             }
             m_warnBinaryThisSource = false;
         }
         if (c == 12 && m_warnFormFeedThisSource) {
-            if (!showContentWarning(ContentWarningKind::FormFeed, c)) {
+            if (!m_policy.continueAfterWarning(ContentWarningKind::FormFeed, c, m_displayName)) {
                 return false;
             }
             m_warnFormFeedThisSource = false;
         }
     }
     return true;
-}
-
-bool ContentWarnings::showContentWarning(ContentWarningKind kind, unsigned char byte) {
-    ContentWarningDialog dialog(kind, byte, m_displayName, m_modes, m_config, m_help);
-    m_helpState.shown = kind;
-    const int result = m_dialogs.runModal(dialog);
-    m_helpState.shown.reset();
-    return result == ContentWarningDialog::kYes;
 }
 
 }  // namespace corvena

@@ -2,26 +2,20 @@
 
 #include <string>
 
-#include "core/app/ProfileFile.h"
-#include "core/dialogs/ContentWarningDialog.h"
-#include "core/dialogs/DialogBehaviour.h"
+#include "core/engine/ContentWarningPrompt.h"
 #include "core/engine/LineReader.h"
+#include "core/engine/PrintPolicy.h"
 #include "core/engine/WarningMode.h"
 
 namespace corvena {
 
 /// The two content warnings of a run: possibly binary content and form
 /// feeds. Each is asked at most once per source, as its mode allows, before
-/// any line of the chunk holding the byte is printed.
+/// any line of the chunk holding the byte is printed. The questions go
+/// through the policy, whose prompt may change the modes.
 class ContentWarnings : public ChunkInspector {
 public:
-    ContentWarnings(WarningModes& modes, ProfileFile& config, DialogHost& dialogs, HelpViewer& help,
-                    ContentWarningHelpState& helpState)
-        : m_modes(modes),
-          m_config(config),
-          m_dialogs(dialogs),
-          m_help(help),
-          m_helpState(helpState) {}
+    ContentWarnings(WarningModes& modes, PrintPolicy& policy) : m_modes(modes), m_policy(policy) {}
 
     /// Before each source of a batch.
     void armForSource();
@@ -33,18 +27,12 @@ public:
     /// Checks each byte in order; false when the user chose not to go on.
     bool inspect(std::span<const unsigned char> bytes) override;
 
-    /// Runs the Warning dialog; true for Yes.
-    bool showContentWarning(ContentWarningKind kind, unsigned char byte);
-
     bool binaryArmed() const { return m_warnBinaryThisSource; }
     bool formFeedArmed() const { return m_warnFormFeedThisSource; }
 
 private:
     WarningModes& m_modes;
-    ProfileFile& m_config;
-    DialogHost& m_dialogs;
-    HelpViewer& m_help;
-    ContentWarningHelpState& m_helpState;
+    PrintPolicy& m_policy;
     std::string m_displayName;
     bool m_warnBinaryThisSource = true;
     bool m_warnFormFeedThisSource = true;

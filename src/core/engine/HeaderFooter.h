@@ -4,17 +4,11 @@
 #include <string>
 
 #include "core/app/ProgramSettings.h"
+#include "core/base/CalendarDate.h"
 #include "core/engine/PageGeometry.h"
 #include "core/engine/PrintDevice.h"
 
 namespace corvena {
-
-struct CalendarDate {
-    int year = 0;
-    int month = 0;  ///< 1..12
-    int day = 0;    ///< 1..31
-    friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
 
 /// "5-Nov-1995", or "Unavailable" without a date.
 std::string dateText(const std::optional<CalendarDate>& date);

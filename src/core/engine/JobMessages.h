@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/MessageHost.h"
+#include "core/base/MessageHost.h"
 
 namespace corvena::messages {
 

@@ -47,12 +47,12 @@ double displayedMargin(double inches, int units) {
     return units == 1 ? shown : shown / kMillimetresPerInch;
 }
 
-int checkPrinterMargins(PrinterStore& printer, const ProgramSettings& s) {
+MarginFit checkPrinterMargins(PrinterStore& printer, const ProgramSettings& s) {
     PrinterMargins minimum;
     {
         std::unique_ptr<PrintDevice> device = printer.createPrinterDC();
         if (!device) {
-            return -1;
+            return MarginFit::NoPrinter;
         }
         minimum = minimumMargins(*device);
     }
@@ -63,9 +63,9 @@ int checkPrinterMargins(PrinterStore& printer, const ProgramSettings& s) {
         s.BottomMargin < displayedMargin(minimum.bottom, units) ||
         s.LeftMargin + s.RightMargin > minimum.pageWidth ||
         s.TopMargin + s.BottomMargin > minimum.pageHeight) {
-        return -2;
+        return MarginFit::Outside;
     }
-    return 0;
+    return MarginFit::Fits;
 }
 
 bool checkNumericEntry(std::string& buffer) {

@@ -29,10 +29,16 @@ std::string formatMargin(double inches, int units);
 /// A margin as the Margins dialog shows it, read back in inches.
 double displayedMargin(double inches, int units);
 
-/// Do the stored margins fit the stored printer? 0 yes; -1 no device for
-/// the printer; -2 a margin is below the printer's minimum (as displayed)
-/// or two margins are wider or taller than the page.
-int checkPrinterMargins(PrinterStore& printer, const ProgramSettings& settings);
+/// Whether the stored margins fit the stored printer.
+enum class MarginFit {
+    Fits = 0,
+    NoPrinter = -1,  ///< no device for the printer
+    /// A margin is below the printer's minimum (as displayed) or two margins
+    /// are wider or taller than the page.
+    Outside = -2,
+};
+
+MarginFit checkPrinterMargins(PrinterStore& printer, const ProgramSettings& settings);
 
 /// True when a typed number is refused: after leading blanks, and with the
 /// trailing blanks cut from the buffer, anything but digits, "." and "+".

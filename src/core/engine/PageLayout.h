@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/app/ProgramSettings.h"
-#include "core/comments/FontRole.h"
+#include "core/base/FontRole.h"
 #include "core/engine/CharMetrics.h"
 #include "core/engine/HeaderFooter.h"
 #include "core/engine/PageGeometry.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/base/HelpTopics.h"
 #include "core/engine/MarginCheck.h"
 
 namespace corvena {
@@ -46,18 +47,19 @@ bool PrintBatch::checksPass() {
             kFontsTopic);
     }
     switch (checkPrinterMargins(m_services.printer, s)) {
-        case -1:
+        case MarginFit::NoPrinter:
             return refuse("Problems accessing information about your printer.", 285);
-        case -2:
+        case MarginFit::Outside:
             messages.showMessage(helpMessage(
                 "The margins specified are outwith the margins allowed by the printer driver.  "
                 "This might have been caused by changing the printer without changing "
                 "Format-Margins/Tabs.",
                 45));
-            return m_openMarginsDialog() != 2;
-        default:
-            return true;
+            return m_openMarginsDialog();
+        case MarginFit::Fits:
+            break;
     }
+    return true;
 }
 
 BatchReport PrintBatch::run() {
@@ -65,8 +67,12 @@ BatchReport PrintBatch::run() {
     if (!checksPass()) {
         return report;
     }
+    std::string problem;
+    if (!m_services.printer.beginBatch(problem)) {
+        m_services.messages.showMessage(helpMessage(problem, topic::PrinterProblems));
+        return report;
+    }
     report.started = true;
-    m_services.printer.beginBatch();
 
     ClipboardState& clipboard = m_services.clipboardState;
     bool clipboardPrinted = false;
@@ -91,11 +97,7 @@ BatchReport PrintBatch::run() {
                 break;
             case PrintJobResult::Cancelled:
             case PrintJobResult::DocumentNotStarted:
-                if (i + 1 < m_list.size()) {
-                    stop = m_services.messages.showMessage(
-                               Message{"Cancel rest of print jobs?", std::string(kProgramCaption),
-                                       MessageButtons::YesNo, 0}) == MessageAnswer::Yes;
-                }
+                stop = i + 1 < m_list.size() && m_services.policy.cancelRest();
                 break;
             default:
                 break;

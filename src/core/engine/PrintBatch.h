@@ -10,7 +10,7 @@ namespace corvena {
 
 /// What the batch did, for front ends that report it.
 struct BatchReport {
-    bool started = false;                 ///< the checks before printing passed
+    bool started = false;  ///< the checks before printing passed and the printer was ready
     std::vector<PrintJobResult> results;  ///< one per entry tried, in list order
 };
 
@@ -19,8 +19,8 @@ struct BatchReport {
 /// resets the batch-long warning choices and renames the clipboard's entry.
 class PrintBatch {
 public:
-    /// openMarginsDialog runs the Margins dialog and returns its result (1 OK, 2 Cancel).
-    PrintBatch(PrintServices& services, FileList& list, std::function<int()> openMarginsDialog)
+    /// openMarginsDialog runs the Margins dialog; true when it ended with OK.
+    PrintBatch(PrintServices& services, FileList& list, std::function<bool()> openMarginsDialog)
         : m_services(services), m_list(list), m_openMarginsDialog(std::move(openMarginsDialog)) {}
 
     BatchReport run();
@@ -30,7 +30,7 @@ private:
 
     PrintServices& m_services;
     FileList& m_list;
-    std::function<int()> m_openMarginsDialog;
+    std::function<bool()> m_openMarginsDialog;
 };
 
 }  // namespace corvena

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/comments/CharWidthTable.h"
+#include "core/base/CharWidthTable.h"
 
 namespace corvena {
 

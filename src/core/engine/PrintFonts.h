@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/app/FontSpec.h"
-#include "core/app/MessageHost.h"
+#include "core/base/MessageHost.h"
 #include "core/engine/PrintDevice.h"
 
 namespace corvena {

@@ -10,7 +10,6 @@
 #include "core/app/FileList.h"
 #include "core/comments/CommentScanner.h"
 #include "core/comments/LanguageSelection.h"
-#include "core/dialogs/ClipboardFormatDialog.h"
 #include "core/engine/CharMetrics.h"
 #include "core/engine/ExpandTabs.h"
 #include "core/engine/FileSource.h"
@@ -169,8 +168,7 @@ std::optional<PrintJobResult> Job::confirmChangedClipboard(LanguageId& language)
     if (answer != MessageAnswer::Ok) {
         return PrintJobResult::ClipboardUnavailable;
     }
-    ClipboardFormatDialog dialog(m_s.clipboardState, m_s.help);
-    if (m_s.dialogs.runModal(dialog) != 1) {
+    if (m_s.clipboardFormat == nullptr || !m_s.clipboardFormat->describe(m_s.clipboardState)) {
         return PrintJobResult::ClipboardUnavailable;
     }
     m_s.clipboardState.checksum = checksum;
@@ -184,11 +182,7 @@ std::optional<PrintJobResult> Job::confirmChangedClipboard(LanguageId& language)
 PrintJobResult Job::run() {
     LanguageId language = chooseLanguage();
     if (language == LanguageId::Unknown) {
-        const MessageAnswer answer = m_s.messages.showMessage(
-            helpMessage("Don't know how to handle comments for " + m_displayName +
-                            ".  Press OK to print using the 'normal' font, or Cancel to skip.",
-                        105, MessageButtons::OkCancel));
-        if (answer != MessageAnswer::Ok) {
+        if (!m_s.policy.printUnknownLanguage(m_displayName)) {
             return PrintJobResult::SkippedUnknownLanguage;
         }
         language = LanguageId::Generic;
@@ -279,7 +273,7 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
                       m_cancelRequested);
     layout.start();
 
-    const ScanContext context{userDefinedComments(m_s.settings), &m_s.messages};
+    const ScanContext context{userDefinedComments(m_s.settings)};
     const CommentScanner scanner = scannerFor(language);
     ScanState state;
     m_s.warnings.setDisplayName(m_displayName);

@@ -5,10 +5,11 @@
 
 #include "core/app/ClipboardAccess.h"
 #include "core/app/Clock.h"
-#include "core/app/MessageHost.h"
 #include "core/app/ProgramSettings.h"
-#include "core/dialogs/DialogBehaviour.h"
+#include "core/base/MessageHost.h"
+#include "core/engine/ClipboardFormatPrompt.h"
 #include "core/engine/ContentWarnings.h"
+#include "core/engine/PrintPolicy.h"
 #include "core/engine/PrintProgress.h"
 #include "core/engine/PrinterStore.h"
 
@@ -34,11 +35,11 @@ enum class PrintJobResult : int {
 struct PrintServices {
     const ProgramSettings& settings;
     MessageHost& messages;
-    DialogHost& dialogs;
-    HelpViewer& help;
+    PrintPolicy& policy;
     PrinterStore& printer;
     ClipboardAccess* clipboard;  ///< none where the platform has no clipboard
     ClipboardState& clipboardState;
+    ClipboardFormatPrompt* clipboardFormat;  ///< none where there is no clipboard
     ContentWarnings& warnings;
     PrintProgress& progress;
     const Clock& clock;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/app/Directories.h"
 #include "core/app/Settings.h"
 
 namespace corvena {
@@ -21,13 +22,13 @@ StoredPrinter::StoredPrinter(PrinterSystem& system, MessageHost& messages, Profi
       m_defaultPdfFolder(std::move(defaultPdfFolder)),
       m_postPrintSetup(std::move(postPrintSetup)) {}
 
-int StoredPrinter::getPrinterSettings(int mode) {
+PrinterSettingsResult StoredPrinter::getPrinterSettings(PrinterSettingsMode mode) {
     const bool retryingPostedDialog = std::exchange(m_printSetupPosted, false);
-    if (mode == 1) {
+    if (mode == PrinterSettingsMode::Default) {
         return takeDefault(false);
     }
-    if (mode != 2) {
-        return -2;
+    if (mode != PrinterSettingsMode::Dialog) {
+        return PrinterSettingsResult::NoPrinter;
     }
     // Kept so that a cancelled dialog leaves the printer exactly as it was,
     // whatever was changed in its Printer Setup.
@@ -39,10 +40,10 @@ int StoredPrinter::getPrinterSettings(int mode) {
         switch (result) {
             case PrinterDialogResult::Ok:
                 rememberPdfFolder();
-                return 1;
+                return PrinterSettingsResult::Done;
             case PrinterDialogResult::Cancelled:
                 m_choice = before;
-                return 1;
+                return PrinterSettingsResult::Done;
             case PrinterDialogResult::PrinterNotFound:
                 if (m_choice.devNames && notFound < kPrinterNotFoundRetries) {
                     // Look the printer up by its name, not as the default.
@@ -57,11 +58,26 @@ int StoredPrinter::getPrinterSettings(int mode) {
         if (retryingPostedDialog) {
             // The reopened dialog failed as well: keep the default printer
             // and do not open the dialog once more.
-            const int result = takeDefault(false);
-            return result == 1 ? 1 : -2;
+            return takeDefault(false) == PrinterSettingsResult::Done
+                       ? PrinterSettingsResult::Done
+                       : PrinterSettingsResult::NoPrinter;
         }
         return takeDefault(true);
     }
+}
+
+bool StoredPrinter::beginBatch(std::string& problem) {
+    if (m_choice.devNames && m_choice.devNames->kind == PrinterKind::Pdf) {
+        const std::string& folder = m_choice.devNames->folder;
+        std::string reason;
+        if (!createDirectories(folder, 0777, &reason)) {
+            problem =
+                "The folder " + folder + " for the PDF files could not be made: " + reason + ".";
+            return false;
+        }
+    }
+    m_system.beginBatch();
+    return true;
 }
 
 std::unique_ptr<PrintDevice> StoredPrinter::createPrinterDC() {
@@ -83,12 +99,6 @@ OrientationLabel StoredPrinter::orientationLabel(const std::optional<PrinterDevM
     return {"Orientation?", -1};
 }
 
-int StoredPrinter::showOrientation(DialogControls& controls, int controlId) const {
-    const OrientationLabel label = orientationLabel(m_choice.devMode);
-    controls.setText(controlId, label.text);
-    return label.result;
-}
-
 bool StoredPrinter::selectPrinter(std::string_view name) {
     PrinterDevNames names;
     if (name == kPdfPrinterName) {
@@ -98,7 +108,7 @@ bool StoredPrinter::selectPrinter(std::string_view name) {
     } else {
         return false;
     }
-    auto mode = m_system.defaultDevMode(names);
+    auto mode = ownDevMode(names);
     if (!mode) {
         return false;
     }
@@ -115,14 +125,26 @@ std::vector<PrinterChoice> StoredPrinter::availablePrinters() {
     for (std::string& queue : m_system.queueNames()) {
         const bool queueIsDefault = isDefault(PrinterKind::System, queue);
         PrinterDevNames names{PrinterKind::System, std::move(queue), {}, queueIsDefault};
-        auto mode = m_system.defaultDevMode(names);
+        auto mode = ownDevMode(names);
         printers.push_back({std::move(names), std::move(mode)});
     }
     PrinterDevNames pdf{PrinterKind::Pdf, std::string(kPdfPrinterName), pdfFolder(),
                         isDefault(PrinterKind::Pdf, kPdfPrinterName)};
-    auto mode = m_system.defaultDevMode(pdf);
+    auto mode = ownDevMode(pdf);
     printers.push_back({std::move(pdf), std::move(mode)});
     return printers;
+}
+
+std::optional<PrinterDevMode> StoredPrinter::ownDevMode(const PrinterDevNames& printer) {
+    std::optional<PrinterDevMode> mode = m_system.defaultDevMode(printer);
+    if (mode && printer.kind == PrinterKind::Pdf) {
+        std::string paper =
+            m_config.getString(kPlatformSection, kPdfPaperKey, "", std::string::npos);
+        if (!paper.empty()) {
+            mode->paper = std::move(paper);
+        }
+    }
+    return mode;
 }
 
 std::string StoredPrinter::pdfFolder() {
@@ -133,32 +155,33 @@ std::string StoredPrinter::pdfFolder() {
 std::optional<PrinterChoice> StoredPrinter::systemDefault() {
     if (auto queue = m_system.defaultQueue()) {
         PrinterDevNames names{PrinterKind::System, std::move(*queue), {}, true};
-        if (auto mode = m_system.defaultDevMode(names)) {
+        if (auto mode = ownDevMode(names)) {
             return PrinterChoice{std::move(names), std::move(mode)};
         }
     }
     PrinterDevNames pdf{PrinterKind::Pdf, std::string(kPdfPrinterName), pdfFolder(), true};
-    if (auto mode = m_system.defaultDevMode(pdf)) {
+    if (auto mode = ownDevMode(pdf)) {
         return PrinterChoice{std::move(pdf), std::move(mode)};
     }
     return std::nullopt;
 }
 
-int StoredPrinter::takeDefault(bool afterFailedDialog) {
+PrinterSettingsResult StoredPrinter::takeDefault(bool afterFailedDialog) {
     m_choice = {};
     if (auto found = systemDefault()) {
         m_choice = std::move(*found);
         if (!afterFailedDialog) {
-            return 1;
+            return PrinterSettingsResult::Done;
         }
         if (m_postPrintSetup) {
             m_printSetupPosted = true;
             m_postPrintSetup();
         }
-        return 2;
+        return PrinterSettingsResult::DefaultAfterFailedDialog;
     }
     m_messages.showMessage(helpMessage(kNoDefaultPrinter, kPrinterHelpTopic));
-    return afterFailedDialog ? -2 : -1;
+    return afterFailedDialog ? PrinterSettingsResult::NoPrinter
+                             : PrinterSettingsResult::NoDefaultPrinter;
 }
 
 void StoredPrinter::rememberPdfFolder() {

@@ -7,16 +7,26 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/MessageHost.h"
 #include "core/app/ProfileFile.h"
-#include "core/dialogs/DialogBehaviour.h"
+#include "core/base/MessageHost.h"
 #include "core/engine/PrinterChoice.h"
 #include "core/engine/PrinterStore.h"
 #include "core/engine/PrinterSystem.h"
 
 namespace corvena {
 
-/// What showOrientation() shows and returns.
+/// How the printer is to be got: the system's default, or the Printer dialog.
+enum class PrinterSettingsMode { Default = 1, Dialog = 2 };
+
+/// What getPrinterSettings() did.
+enum class PrinterSettingsResult {
+    Done = 1,                      ///< a printer is stored (a cancelled dialog left it as it was)
+    DefaultAfterFailedDialog = 2,  ///< the dialog failed; the default was taken, the dialog posted
+    NoDefaultPrinter = -1,         ///< the default printer was asked for and there is none
+    NoPrinter = -2,                ///< the fall-back after a failed dialog found none
+};
+
+/// The orientation as the main window shows it.
 struct OrientationLabel {
     std::string_view text;
     int result = 0;  ///< 0 when the orientation is known, -1 otherwise
@@ -26,14 +36,16 @@ struct OrientationLabel {
 
 /// The printer the program prints on, held for the whole run and never saved:
 /// every run starts with the default printer. Only the built-in printer's
-/// folder is a configuration key ([Platform] PdfFolder), written when the
-/// Printer dialog changes it.
+/// folder ([Platform] PdfFolder, written when the Printer dialog changes it)
+/// and paper ([Platform] PdfPaper) are configuration keys.
 class StoredPrinter final : public PrinterStore {
 public:
     /// How often a Printer dialog that does not find its printer is run
     /// again before the default printer is taken instead.
     static constexpr int kPrinterNotFoundRetries = 2;
     static constexpr std::string_view kPdfFolderKey = "PdfFolder";
+    /// The built-in printer's paper when it is not the system's default.
+    static constexpr std::string_view kPdfPaperKey = "PdfPaper";
     static constexpr int kPrinterHelpTopic = 75;
 
     /// defaultPdfFolder is the built-in printer's folder when the
@@ -42,23 +54,19 @@ public:
     StoredPrinter(PrinterSystem& system, MessageHost& messages, ProfileFile& config,
                   std::string defaultPdfFolder, std::function<void()> postPrintSetup = {});
 
-    /// Mode 1 takes the system's default printer (the default print queue, or
-    /// the built-in printer when there is none); mode 2 runs the Printer
-    /// dialog. Results: 1 done, also when the dialog was cancelled (which
-    /// leaves the stored printer as it was); 2 the dialog failed, the default
-    /// printer was taken and the dialog posted to open again; -1 mode 1 found
-    /// no default printer; -2 the fall-back after a failed dialog found none,
-    /// or the mode is neither 1 nor 2. No default printer is also reported in
-    /// a message box.
-    int getPrinterSettings(int mode);
+    /// Default takes the system's default printer (the default print queue,
+    /// or the built-in printer when there is none); Dialog runs the Printer
+    /// dialog. A cancelled dialog leaves the stored printer exactly as it
+    /// was. No default printer is also reported in a message box.
+    PrinterSettingsResult getPrinterSettings(PrinterSettingsMode mode);
 
     /// A new device context for the stored printer; none without a printer.
     std::unique_ptr<PrintDevice> createPrinterDC() override;
-    void beginBatch() override { m_system.beginBatch(); }
+    /// The built-in printer's folder is made when missing, with its parents.
+    bool beginBatch(std::string& problem) override;
 
-    /// Sets the control's text to the stored orientation's name; 0 when the
-    /// orientation is known, -1 otherwise.
-    int showOrientation(DialogControls& controls, int controlId) const;
+    /// The stored orientation's name; its result is -1 when it is unknown.
+    OrientationLabel orientation() const { return orientationLabel(m_choice.devMode); }
     static OrientationLabel orientationLabel(const std::optional<PrinterDevMode>& mode);
 
     /// Chooses a printer by name (kPdfPrinterName is the built-in one) with
@@ -80,7 +88,10 @@ public:
 
 private:
     std::optional<PrinterChoice> systemDefault();
-    int takeDefault(bool afterFailedDialog);
+    /// The printer's own device mode, with the configuration's paper for the
+    /// built-in printer.
+    std::optional<PrinterDevMode> ownDevMode(const PrinterDevNames& printer);
+    PrinterSettingsResult takeDefault(bool afterFailedDialog);
     void rememberPdfFolder();
 
     PrinterSystem& m_system;

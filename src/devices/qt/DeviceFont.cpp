@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "core/base/TextEncoding.h"
 #include "devices/qt/Windows1252.h"
 
 namespace corvena {
@@ -89,7 +90,8 @@ std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int r
     QString codes;
     codes.reserve(256);
     for (int byte = 0; byte < 256; ++byte) {
-        codes.append(QChar(windows1252ToUnicode(static_cast<unsigned char>(byte))));
+        codes.append(
+            QChar(static_cast<char16_t>(windows1252ToUnicode(static_cast<unsigned char>(byte)))));
     }
     const QList<quint32> glyphs = made->raw.glyphIndexesForString(codes);
     if (glyphs.size() != 256) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "core/comments/CharWidthTable.h"
+#include "core/base/CharWidthTable.h"
 #include "core/engine/PrintDevice.h"
 #include "devices/pdf/PdfWriter.h"
 

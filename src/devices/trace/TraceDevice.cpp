@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/app/TextEncoding.h"
+#include "core/base/TextEncoding.h"
 #include "core/engine/DeviceArithmetic.h"
 
 namespace corvena {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <ostream>
 
-#include "support/FakeMessageHost.h"
 #include "support/ScanHarness.h"
 
 namespace corvena {
@@ -29,10 +28,8 @@ void PrintTo(const UserCase& userCase, std::ostream* os) {
 class UserDefinedScannerTest : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(UserDefinedScannerTest, TagsEveryLine) {
-    test::FakeMessageHost host;
-    ScanContext context{GetParam().user, &host};
+    ScanContext context{GetParam().user};
     test::expectScanCase(scanUserDefined, GetParam().scan, context);
-    EXPECT_TRUE(host.shown.empty());
 }
 
 // Three different identifiers that share no characters.
@@ -88,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return test::testName(info.param.scan.name); });
 
 TEST(UserDefinedScannerDepth, SaturatesInsteadOfOverflowing) {
-    ScanContext context{kPlain, nullptr};
+    ScanContext context{kPlain};
     ScanState state{INT16_MAX, 0};
     EXPECT_EQ(test::scanTags(scanUserDefined, "<< a << b", state, context), "CCCCCCCCC");
     EXPECT_EQ(state.depth, INT16_MAX);

@@ -32,7 +32,7 @@ TEST(MarginCheck, FormatsAsTheDialogShows) {
 struct MarginCase {
     const char* name;
     double left, right, top, bottom;
-    int expected;
+    MarginFit expected;
 };
 
 class CheckPrinterMargins : public ::testing::TestWithParam<MarginCase> {};
@@ -47,21 +47,22 @@ TEST_P(CheckPrinterMargins, AgainstTheTestDevice) {
     EXPECT_EQ(checkPrinterMargins(printer, s), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Margins, CheckPrinterMargins,
-                         ::testing::Values(MarginCase{"Defaults", 1, 1, 1, 1, 0},
-                                           MarginCase{"EqualToTheDisplayedMinimum", 0.17, 0.17,
-                                                      0.17, 0.17, 0},
-                                           MarginCase{"BelowTheMinimum", 0.16, 1, 1, 1, -2},
-                                           MarginCase{"BottomBelow", 1, 1, 1, 0.1, -2},
-                                           MarginCase{"ExactlyThePageWidth", 4.25, 4.25, 1, 1, 0},
-                                           MarginCase{"WiderThanThePage", 4.25, 4.26, 1, 1, -2},
-                                           MarginCase{"TallerThanThePage", 1, 1, 6, 5.5, -2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Margins, CheckPrinterMargins,
+    ::testing::Values(MarginCase{"Defaults", 1, 1, 1, 1, MarginFit::Fits},
+                      MarginCase{"EqualToTheDisplayedMinimum", 0.17, 0.17, 0.17, 0.17,
+                                 MarginFit::Fits},
+                      MarginCase{"BelowTheMinimum", 0.16, 1, 1, 1, MarginFit::Outside},
+                      MarginCase{"BottomBelow", 1, 1, 1, 0.1, MarginFit::Outside},
+                      MarginCase{"ExactlyThePageWidth", 4.25, 4.25, 1, 1, MarginFit::Fits},
+                      MarginCase{"WiderThanThePage", 4.25, 4.26, 1, 1, MarginFit::Outside},
+                      MarginCase{"TallerThanThePage", 1, 1, 6, 5.5, MarginFit::Outside}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CheckPrinterMarginsNoPrinter, IsMinusOne) {
+TEST(CheckPrinterMarginsNoPrinter, TellsThereIsNone) {
     test::FakePrinterStore printer;
     printer.noDevice = true;
-    EXPECT_EQ(checkPrinterMargins(printer, test::newFileSettings()), -1);
+    EXPECT_EQ(checkPrinterMargins(printer, test::newFileSettings()), MarginFit::NoPrinter);
 }
 
 struct EntryCase {

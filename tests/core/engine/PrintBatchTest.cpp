@@ -123,11 +123,11 @@ TEST_F(PrintBatchTest, MarginsOutsideThePrinterOpenTheMarginsDialog) {
         "The margins specified are outwith the margins allowed by the printer driver.  This might "
         "have been caused by changing the printer without changing Format-Margins/Tabs.",
         45);
-    h.marginsDialogResult = 2;
+    h.marginsDialogOk = false;
     EXPECT_FALSE(h.printBatch().started);
     EXPECT_EQ(h.messages.shown, std::vector<Message>{outwith});
     // OK prints at once, without checking the margins again.
-    h.marginsDialogResult = 1;
+    h.marginsDialogOk = true;
     EXPECT_TRUE(h.printBatch().started);
     EXPECT_EQ(h.marginsDialogOpened, 2);
     EXPECT_EQ(documents(), std::vector<std::string>{"a.c"});

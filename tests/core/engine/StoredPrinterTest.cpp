@@ -68,7 +68,7 @@ struct DefaultCase {
     std::optional<std::string> defaultQueue;
     std::optional<PrinterDevMode> pdfMode;
     std::string config;
-    int result;
+    PrinterSettingsResult result;
     PrinterChoice expected;
 };
 
@@ -88,86 +88,91 @@ TEST_P(DefaultPrinter, ModeOneTakesIt) {
     // Whatever was stored before is replaced.
     printer.setChoice(queueChoice("Office", {Orientation::Landscape, "A5", 150}, false));
 
-    EXPECT_EQ(printer.getPrinterSettings(1), c.result);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Default), c.result);
     EXPECT_EQ(printer.choice(), c.expected);
     EXPECT_EQ(posted, 0);
-    if (c.result == 1) {
+    if (c.result == PrinterSettingsResult::Done) {
         EXPECT_TRUE(messages.shown.empty());
     } else {
         EXPECT_EQ(messages.shown, std::vector<Message>{helpMessage(kNoDefaultText, 75)});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DefaultPrinter,
-    ::testing::Values(
-        DefaultCase{"TheDefaultQueue",
-                    {{"Office", kA4}, {"Lab", kLetter}},
-                    "Lab",
-                    kPdfMode,
-                    "",
-                    1,
-                    queueChoice("Lab", kLetter, true)},
-        DefaultCase{"NoQueueGivesTheBuiltInPrinter",
-                    {},
-                    std::nullopt,
-                    kPdfMode,
-                    "",
-                    1,
-                    pdfChoice("/home/user", true)},
-        DefaultCase{"QueuesButNoDefaultGiveTheBuiltInPrinter",
-                    {{"Office", kA4}},
-                    std::nullopt,
-                    kPdfMode,
-                    "",
-                    1,
-                    pdfChoice("/home/user", true)},
-        DefaultCase{"AnUnreachableDefaultQueueGivesTheBuiltInPrinter",
-                    {{"Office", kA4}, {"Broken", std::nullopt}},
-                    "Broken",
-                    kPdfMode,
-                    "",
-                    1,
-                    pdfChoice("/home/user", true)},
-        DefaultCase{"TheConfiguredFolder",
-                    {},
-                    std::nullopt,
-                    kPdfMode,
-                    "[Platform]\nPdfFolder=/srv/print out\n",
-                    1,
-                    pdfChoice("/srv/print out", true)},
-        DefaultCase{"AnEmptyFolderKeyGivesTheDefaultFolder",
-                    {},
-                    std::nullopt,
-                    kPdfMode,
-                    "[Platform]\nPdfFolder=\n",
-                    1,
-                    pdfChoice("/home/user", true)},
-        DefaultCase{"NoDefaultAtAll", {}, std::nullopt, std::nullopt, "", -1, PrinterChoice{}},
-        DefaultCase{"NoDefaultWhenTheOnlyQueueIsUnreachable",
-                    {{"Broken", std::nullopt}},
-                    "Broken",
-                    std::nullopt,
-                    "",
-                    -1,
-                    PrinterChoice{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultPrinter,
+                         ::testing::Values(DefaultCase{"TheDefaultQueue",
+                                                       {{"Office", kA4}, {"Lab", kLetter}},
+                                                       "Lab",
+                                                       kPdfMode,
+                                                       "",
+                                                       PrinterSettingsResult::Done,
+                                                       queueChoice("Lab", kLetter, true)},
+                                           DefaultCase{"NoQueueGivesTheBuiltInPrinter",
+                                                       {},
+                                                       std::nullopt,
+                                                       kPdfMode,
+                                                       "",
+                                                       PrinterSettingsResult::Done,
+                                                       pdfChoice("/home/user", true)},
+                                           DefaultCase{"QueuesButNoDefaultGiveTheBuiltInPrinter",
+                                                       {{"Office", kA4}},
+                                                       std::nullopt,
+                                                       kPdfMode,
+                                                       "",
+                                                       PrinterSettingsResult::Done,
+                                                       pdfChoice("/home/user", true)},
+                                           DefaultCase{
+                                               "AnUnreachableDefaultQueueGivesTheBuiltInPrinter",
+                                               {{"Office", kA4}, {"Broken", std::nullopt}},
+                                               "Broken",
+                                               kPdfMode,
+                                               "",
+                                               PrinterSettingsResult::Done,
+                                               pdfChoice("/home/user", true)},
+                                           DefaultCase{"TheConfiguredFolder",
+                                                       {},
+                                                       std::nullopt,
+                                                       kPdfMode,
+                                                       "[Platform]\nPdfFolder=/srv/print out\n",
+                                                       PrinterSettingsResult::Done,
+                                                       pdfChoice("/srv/print out", true)},
+                                           DefaultCase{"AnEmptyFolderKeyGivesTheDefaultFolder",
+                                                       {},
+                                                       std::nullopt,
+                                                       kPdfMode,
+                                                       "[Platform]\nPdfFolder=\n",
+                                                       PrinterSettingsResult::Done,
+                                                       pdfChoice("/home/user", true)},
+                                           DefaultCase{"NoDefaultAtAll",
+                                                       {},
+                                                       std::nullopt,
+                                                       std::nullopt,
+                                                       "",
+                                                       PrinterSettingsResult::NoDefaultPrinter,
+                                                       PrinterChoice{}},
+                                           DefaultCase{"NoDefaultWhenTheOnlyQueueIsUnreachable",
+                                                       {{"Broken", std::nullopt}},
+                                                       "Broken",
+                                                       std::nullopt,
+                                                       "",
+                                                       PrinterSettingsResult::NoDefaultPrinter,
+                                                       PrinterChoice{}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoredPrinterTest, WithoutAnyPrinterThereIsNoDeviceAndNoOrientation) {
     system.queues.clear();
     system.defaultQueueName.reset();
     system.pdfMode.reset();
-    ASSERT_EQ(printer.getPrinterSettings(1), -1);
-    test::FakeDialogControls controls;
-    EXPECT_EQ(printer.showOrientation(controls, 205), -1);
-    EXPECT_EQ(controls.text(205), "Orientation?");
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Default),
+              PrinterSettingsResult::NoDefaultPrinter);
+    EXPECT_EQ(printer.orientation(), (OrientationLabel{"Orientation?", -1}));
     EXPECT_EQ(printer.createPrinterDC(), nullptr);
     EXPECT_TRUE(system.devicesAsked.empty());
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(StoredPrinterTest, TheDeviceIsMadeForTheStoredPrinterAndMode) {
-    ASSERT_EQ(printer.getPrinterSettings(1), 1);
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Default),
+              PrinterSettingsResult::Done);
     PrinterChoice landscape = printer.choice();
     landscape.devMode->orientation = Orientation::Landscape;
     printer.setChoice(landscape);
@@ -178,7 +183,8 @@ TEST_F(StoredPrinterTest, TheDeviceIsMadeForTheStoredPrinterAndMode) {
 }
 
 TEST_F(StoredPrinterTest, ADeviceThatCannotBeMadeIsNone) {
-    ASSERT_EQ(printer.getPrinterSettings(1), 1);
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Default),
+              PrinterSettingsResult::Done);
     system.canMakeDevices = false;
     EXPECT_EQ(printer.createPrinterDC(), nullptr);
     EXPECT_EQ(system.devicesAsked.size(), 1u);
@@ -187,18 +193,17 @@ TEST_F(StoredPrinterTest, ADeviceThatCannotBeMadeIsNone) {
 // ---- mode 2: the Printer dialog --------------------------------------------
 
 TEST_F(StoredPrinterTest, DialogOkStoresWhatWasChosen) {
-    ASSERT_EQ(printer.getPrinterSettings(1), 1);
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Default),
+              PrinterSettingsResult::Done);
     const PrinterChoice before = printer.choice();
     const PrinterChoice chosen =
         queueChoice("Office", {Orientation::Landscape, "Legal", 300}, false);
     system.turns = {change(chosen, PrinterDialogResult::Ok)};
 
-    EXPECT_EQ(printer.getPrinterSettings(2), 1);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     EXPECT_EQ(printer.choice(), chosen);
     EXPECT_EQ(system.dialogGiven, std::vector<PrinterChoice>{before});
-    test::FakeDialogControls controls;
-    EXPECT_EQ(printer.showOrientation(controls, 205), 0);
-    EXPECT_EQ(controls.text(205), "Landscape");
+    EXPECT_EQ(printer.orientation(), (OrientationLabel{"Landscape", 0}));
     EXPECT_EQ(posted, 0);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -216,17 +221,15 @@ TEST_F(StoredPrinterTest, CancelAfterChangesRestoresThePrinterExactly) {
         return PrinterDialogResult::Cancelled;
     }};
 
-    EXPECT_EQ(printer.getPrinterSettings(2), 1);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     EXPECT_EQ(printer.choice(), before);
-    test::FakeDialogControls controls;
-    EXPECT_EQ(printer.showOrientation(controls, 309), 0);
-    EXPECT_EQ(controls.text(309), "Portrait");
+    EXPECT_EQ(printer.orientation(), (OrientationLabel{"Portrait", 0}));
     EXPECT_EQ(posted, 0);
 }
 
 TEST_F(StoredPrinterTest, CancelWithoutAStoredPrinterLeavesNone) {
     system.turns = {change(queueChoice("Lab", kLetter, true), PrinterDialogResult::Cancelled)};
-    EXPECT_EQ(printer.getPrinterSettings(2), 1);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     EXPECT_FALSE(printer.choice().hasPrinter());
     EXPECT_FALSE(printer.choice().devMode.has_value());
 }
@@ -251,9 +254,10 @@ TEST_P(PdfFolderKey, IsWrittenOnlyWhenTheDialogChangesIt) {
         storage.files["CORV20.INI"] = c.startConfig;
     }
     system.defaultQueueName.reset();
-    ASSERT_EQ(printer.getPrinterSettings(1), 1);
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Default),
+              PrinterSettingsResult::Done);
     system.turns = {change(pdfChoice(c.chosenFolder, false), c.result)};
-    ASSERT_EQ(printer.getPrinterSettings(2), 1);
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     if (c.savedConfig.empty()) {
         EXPECT_EQ(storage.replaces, 0);
     } else {
@@ -278,7 +282,8 @@ TEST_F(StoredPrinterTest, AFailedDialogTakesTheDefaultAndOpensAgain) {
     printer.setChoice(queueChoice("Office", {Orientation::Landscape, "A4", 300}, false));
     system.turns = {change(queueChoice("Office", kA4, false), PrinterDialogResult::Failed)};
 
-    EXPECT_EQ(printer.getPrinterSettings(2), 2);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog),
+              PrinterSettingsResult::DefaultAfterFailedDialog);
     EXPECT_EQ(printer.choice(), queueChoice("Lab", kLetter, true));
     EXPECT_EQ(posted, 1);
     EXPECT_TRUE(messages.shown.empty());
@@ -290,7 +295,8 @@ TEST_F(StoredPrinterTest, AFailedDialogWithoutAnyDefaultGivesMinusTwo) {
     system.pdfMode.reset();
     system.turns = {answer(PrinterDialogResult::Failed)};
 
-    EXPECT_EQ(printer.getPrinterSettings(2), -2);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog),
+              PrinterSettingsResult::NoPrinter);
     EXPECT_FALSE(printer.choice().hasPrinter());
     EXPECT_FALSE(printer.choice().devMode.has_value());
     EXPECT_EQ(posted, 0);
@@ -301,14 +307,16 @@ TEST_F(StoredPrinterTest, TheReopenedDialogFailingAgainDoesNotReopenItself) {
     printer.setChoice(queueChoice("Office", kA4, false));
     system.turns = {answer(PrinterDialogResult::Failed), answer(PrinterDialogResult::Failed),
                     answer(PrinterDialogResult::Failed)};
-    ASSERT_EQ(printer.getPrinterSettings(2), 2);
+    ASSERT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog),
+              PrinterSettingsResult::DefaultAfterFailedDialog);
     ASSERT_EQ(posted, 1);
     // The posted command runs the dialog again, which fails again.
-    EXPECT_EQ(printer.getPrinterSettings(2), 1);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(printer.choice(), queueChoice("Lab", kLetter, true));
     // The user opening it later is a new start.
-    EXPECT_EQ(printer.getPrinterSettings(2), 2);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog),
+              PrinterSettingsResult::DefaultAfterFailedDialog);
     EXPECT_EQ(posted, 2);
 }
 
@@ -319,7 +327,8 @@ TEST_F(StoredPrinterTest, APrinterNotFoundIsRetriedByNameThenTheDefaultIsTaken) 
         system.turns.push_back(answer(PrinterDialogResult::PrinterNotFound));
     }
 
-    EXPECT_EQ(printer.getPrinterSettings(2), 2);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog),
+              PrinterSettingsResult::DefaultAfterFailedDialog);
     // The first run, then the bounded retries; each retry looks the printer
     // up by its name rather than as the default.
     PrinterChoice byName = office;
@@ -338,7 +347,7 @@ TEST_F(StoredPrinterTest, APrinterFoundOnTheRetryIsKept) {
     system.turns = {answer(PrinterDialogResult::PrinterNotFound),
                     change(chosen, PrinterDialogResult::Ok)};
 
-    EXPECT_EQ(printer.getPrinterSettings(2), 1);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     ASSERT_EQ(system.dialogGiven.size(), 2u);
     EXPECT_FALSE(system.dialogGiven[1].devNames->isDefault);
     EXPECT_EQ(printer.choice(), chosen);
@@ -352,14 +361,15 @@ TEST_F(StoredPrinterTest, ACancelOnTheRetryRestoresTheStateFromBeforeTheFirstRun
         change(queueChoice("Gone", kLetter, true), PrinterDialogResult::PrinterNotFound),
         answer(PrinterDialogResult::Cancelled)};
 
-    EXPECT_EQ(printer.getPrinterSettings(2), 1);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog), PrinterSettingsResult::Done);
     EXPECT_EQ(system.dialogGiven[1], queueChoice("Gone", kLetter, false));
     EXPECT_EQ(printer.choice(), office);
 }
 
 TEST_F(StoredPrinterTest, PrinterNotFoundWithoutAStoredPrinterFallsBackAtOnce) {
     system.turns = {answer(PrinterDialogResult::PrinterNotFound), answer(PrinterDialogResult::Ok)};
-    EXPECT_EQ(printer.getPrinterSettings(2), 2);
+    EXPECT_EQ(printer.getPrinterSettings(PrinterSettingsMode::Dialog),
+              PrinterSettingsResult::DefaultAfterFailedDialog);
     EXPECT_EQ(system.dialogGiven.size(), 1u);
     EXPECT_EQ(printer.choice(), queueChoice("Lab", kLetter, true));
 }
@@ -367,7 +377,9 @@ TEST_F(StoredPrinterTest, PrinterNotFoundWithoutAStoredPrinterFallsBackAtOnce) {
 TEST_F(StoredPrinterTest, AnUnknownModeChangesNothing) {
     printer.setChoice(queueChoice("Office", kA4, false));
     for (int mode : {0, 3, -1}) {
-        EXPECT_EQ(printer.getPrinterSettings(mode), -2) << mode;
+        EXPECT_EQ(printer.getPrinterSettings(static_cast<PrinterSettingsMode>(mode)),
+                  PrinterSettingsResult::NoPrinter)
+            << mode;
     }
     EXPECT_EQ(printer.choice(), queueChoice("Office", kA4, false));
     EXPECT_TRUE(system.dialogGiven.empty());
@@ -393,10 +405,7 @@ class ShowOrientation : public StoredPrinterTest,
 TEST_P(ShowOrientation, TextAndResult) {
     const OrientationCase& c = GetParam();
     printer.setChoice({PrinterDevNames{PrinterKind::System, "Lab", {}, true}, c.mode});
-    test::FakeDialogControls controls;
-    controls.texts[205] = "stale";
-    EXPECT_EQ(printer.showOrientation(controls, 205), c.result);
-    EXPECT_EQ(controls.texts, (std::map<int, std::string>{{205, c.text}}));
+    EXPECT_EQ(printer.orientation(), (OrientationLabel{c.text, c.result}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,16 +8,7 @@
 namespace corvena {
 namespace {
 
-TEST(QtWindows1252, BytesMapToTheirCharacters) {
-    EXPECT_EQ(windows1252ToUnicode('A'), u'A');
-    EXPECT_EQ(windows1252ToUnicode(0x80), u'\u20AC');
-    EXPECT_EQ(windows1252ToUnicode(0x92), u'\u2019');
-    EXPECT_EQ(windows1252ToUnicode(0x9F), u'\u0178');
-    EXPECT_EQ(windows1252ToUnicode(0xE9), u'\u00E9');
-    // Unassigned bytes keep their C1 value.
-    for (const unsigned char byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-        EXPECT_EQ(windows1252ToUnicode(byte), char16_t(byte));
-    }
+TEST(QtWindows1252, BytesBecomeTheirCharacters) {
     EXPECT_EQ(windows1252ToQString("caf\xE9 \x80"), QString::fromUtf8("café €"));
 }
 

@@ -1,9 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace corvena {
+
+/// Appends a Unicode code point as UTF-8.
+void appendUtf8(std::string& out, char32_t code);
+
+/// The length of the valid UTF-8 sequence at the start of text, with its
+/// code point in code; 0 (code unchanged) when the text does not start with
+/// one: a stray or missing continuation byte, an overlong form, a surrogate
+/// or a value past U+10FFFF.
+std::size_t decodeUtf8(std::string_view text, char32_t& code);
+
+/// The Unicode character a Windows-1252 byte stands for. The five bytes the
+/// code page leaves unassigned keep their C1 value (U+0081, U+008D, U+008F,
+/// U+0090, U+009D), so that they still measure like other glyphs.
+char32_t windows1252ToUnicode(unsigned char byte);
 
 /// Appends bytes as a JSON string, each byte b as the character U+00bb
 /// (so the bytes can be told back exactly from the text).

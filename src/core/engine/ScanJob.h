@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/MessageHost.h"
 #include "core/app/ProgramSettings.h"
+#include "core/base/MessageHost.h"
 #include "core/comments/CommentScanner.h"
 #include "core/engine/ExpandTabs.h"
 

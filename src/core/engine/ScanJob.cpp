@@ -1,4 +1,4 @@
-#include "core/app/ScanJob.h"
+#include "core/engine/ScanJob.h"
 
 #include "core/app/FileList.h"
 
@@ -43,7 +43,7 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
     }
     m_sink.beginFile(path, id);
 
-    const ScanContext context{userDefinedComments(m_settings), &m_messages};
+    const ScanContext context{userDefinedComments(m_settings)};
     const CommentScanner scanner = scannerFor(id);
     ScanState state;
     LineReader reader(source);
