@@ -45,6 +45,7 @@ inline constexpr int FormFeeds = 270;
 inline constexpr int Exit = 275;
 inline constexpr int PrinterProblems = 285;
 inline constexpr int FontNote = 295;
+inline constexpr int PrintPreview = 300;
 inline constexpr int LongLines = 340;
 inline constexpr int BinaryContent = 505;
 
