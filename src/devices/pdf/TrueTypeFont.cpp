@@ -110,6 +110,52 @@ void forEachComponent(std::string_view glyph, Visit visit) {
     }
 }
 
+struct Table {
+    std::string_view tag;
+    std::string_view data;
+};
+
+/// A font file of the tables, given in tag order: the directory, the tables
+/// padded to whole words, and the checksums, head's adjustment included.
+std::string fontFile(std::span<const Table> tables) {
+    std::size_t length = 12;
+    for (const Table& table : tables) {
+        length += 16 + (table.data.size() + 3) / 4 * 4;
+    }
+    std::string out;
+    out.reserve(length);
+    const auto count = static_cast<std::uint16_t>(tables.size());
+    std::uint16_t entrySelector = 0;
+    while ((2u << entrySelector) <= count) {
+        ++entrySelector;
+    }
+    const auto searchRange = static_cast<std::uint16_t>((1u << entrySelector) * 16);
+    put32(out, 0x00010000);
+    put16(out, count);
+    put16(out, searchRange);
+    put16(out, entrySelector);
+    put16(out, static_cast<std::uint16_t>(count * 16 - searchRange));
+
+    std::size_t offset = 12 + 16 * tables.size();
+    std::size_t headOffset = 0;
+    for (const Table& table : tables) {
+        out.append(table.tag);
+        put32(out, checksum(table.data));
+        put32(out, static_cast<std::uint32_t>(offset));
+        put32(out, static_cast<std::uint32_t>(table.data.size()));
+        if (table.tag == "head") {
+            headOffset = offset;
+        }
+        offset += (table.data.size() + 3) / 4 * 4;
+    }
+    for (const Table& table : tables) {
+        out.append(table.data);
+        padTo4(out);
+    }
+    set32(out, headOffset + kHeadCheckSumAdjustment, 0xB1B0AFBA - checksum(out));
+    return out;
+}
+
 }  // namespace
 
 std::optional<TrueTypeFont> TrueTypeFont::read(const FontTableReader& tables) {
@@ -227,7 +273,7 @@ int TrueTypeFont::advance(std::uint16_t glyph) const {
     return u16(m_hmtx, 4 * static_cast<std::size_t>(metric));
 }
 
-std::string TrueTypeFont::subset(std::span<const std::uint16_t> glyphs) const {
+std::vector<bool> TrueTypeFont::keptGlyphs(std::span<const std::uint16_t> glyphs) const {
     // Mark the wanted glyphs, then the components of every marked composite;
     // a glyph is walked once, when first marked, so cycles end.
     std::vector<bool> kept(static_cast<std::size_t>(m_glyphCount), false);
@@ -243,13 +289,10 @@ std::string TrueTypeFont::subset(std::span<const std::uint16_t> glyphs) const {
     for (std::uint16_t glyph : glyphs) {
         keep(glyph);
     }
-    std::size_t glyfLength = 0;
     while (!pending.empty()) {
         const std::uint16_t glyph = pending.back();
         pending.pop_back();
-        const std::string_view data =
-            std::string_view(m_glyf).substr(m_loca[glyph], m_loca[glyph + 1u] - m_loca[glyph]);
-        glyfLength += (data.size() + 3) / 4 * 4;
+        const std::string_view data = glyphData(glyph);
         if (data.size() >= kGlyphHeaderLength && s16(data, 0) < 0) {
             if (data.size() % 4 == 0) {
                 forEachComponent(data, keep);
@@ -262,28 +305,44 @@ std::string TrueTypeFont::subset(std::span<const std::uint16_t> glyphs) const {
             }
         }
     }
+    return kept;
+}
 
-    std::string glyf;
-    std::string loca;
+std::string_view TrueTypeFont::glyphData(std::size_t glyph) const {
+    return std::string_view(m_glyf).substr(m_loca[glyph], m_loca[glyph + 1] - m_loca[glyph]);
+}
+
+void TrueTypeFont::writeGlyphs(const std::vector<bool>& kept, std::string& glyf,
+                               std::string& loca) const {
+    std::size_t glyfLength = 0;
+    for (std::size_t glyph = 0; glyph < kept.size(); ++glyph) {
+        if (kept[glyph]) {
+            glyfLength += (glyphData(glyph).size() + 3) / 4 * 4;
+        }
+    }
+    glyf.clear();
+    loca.clear();
     glyf.reserve(glyfLength);
-    loca.reserve((static_cast<std::size_t>(m_glyphCount) + 1) * 4);
+    loca.reserve((kept.size() + 1) * 4);
     for (std::size_t glyph = 0; glyph < kept.size(); ++glyph) {
         put32(loca, static_cast<std::uint32_t>(glyf.size()));
         if (kept[glyph]) {
-            glyf.append(m_glyf, m_loca[glyph], m_loca[glyph + 1] - m_loca[glyph]);
+            glyf.append(glyphData(glyph));
             padTo4(glyf);
         }
     }
     put32(loca, static_cast<std::uint32_t>(glyf.size()));
+}
+
+std::string TrueTypeFont::subset(std::span<const std::uint16_t> glyphs) const {
+    std::string glyf;
+    std::string loca;
+    writeGlyphs(keptGlyphs(glyphs), glyf, loca);
 
     std::string head = m_head;
     set32(head, kHeadCheckSumAdjustment, 0);
     set16(head, kHeadIndexToLocFormat, 1);
 
-    struct Table {
-        std::string_view tag;
-        std::string_view data;
-    };
     // In tag order, as the directory lists them.
     const std::array<Table, 9> all{{{"cvt ", m_cvt},
                                     {"fpgm", m_fpgm},
@@ -295,46 +354,12 @@ std::string TrueTypeFont::subset(std::span<const std::uint16_t> glyphs) const {
                                     {"maxp", m_maxp},
                                     {"prep", m_prep}}};
     std::vector<Table> tables;
-    std::size_t length = 12;
     for (const Table& table : all) {
         if (!table.data.empty()) {
             tables.push_back(table);
-            length += 16 + (table.data.size() + 3) / 4 * 4;
         }
     }
-
-    std::string out;
-    out.reserve(length);
-    const auto count = static_cast<std::uint16_t>(tables.size());
-    std::uint16_t entrySelector = 0;
-    while ((2u << entrySelector) <= count) {
-        ++entrySelector;
-    }
-    const auto searchRange = static_cast<std::uint16_t>((1u << entrySelector) * 16);
-    put32(out, 0x00010000);
-    put16(out, count);
-    put16(out, searchRange);
-    put16(out, entrySelector);
-    put16(out, static_cast<std::uint16_t>(count * 16 - searchRange));
-
-    std::size_t offset = 12 + 16 * tables.size();
-    std::size_t headOffset = 0;
-    for (const Table& table : tables) {
-        out.append(table.tag);
-        put32(out, checksum(table.data));
-        put32(out, static_cast<std::uint32_t>(offset));
-        put32(out, static_cast<std::uint32_t>(table.data.size()));
-        if (table.tag == "head") {
-            headOffset = offset;
-        }
-        offset += (table.data.size() + 3) / 4 * 4;
-    }
-    for (const Table& table : tables) {
-        out.append(table.data);
-        padTo4(out);
-    }
-    set32(out, headOffset + kHeadCheckSumAdjustment, 0xB1B0AFBA - checksum(out));
-    return out;
+    return fontFile(tables);
 }
 
 }  // namespace corvena

@@ -53,6 +53,15 @@ public:
 private:
     TrueTypeFont() = default;
 
+    /// Glyph 0, the given glyphs and every glyph a composite among them is
+    /// built from, by glyph number.
+    std::vector<bool> keptGlyphs(std::span<const std::uint16_t> glyphs) const;
+    /// A glyph's bytes in m_glyf.
+    std::string_view glyphData(std::size_t glyph) const;
+    /// glyf with the kept glyphs' outlines, each padded to whole words, and
+    /// its long loca.
+    void writeGlyphs(const std::vector<bool>& kept, std::string& glyf, std::string& loca) const;
+
     int m_unitsPerEm = 0;
     Box m_boundingBox;
     int m_ascent = 0;
