@@ -99,6 +99,38 @@ std::string subsetName(std::span<const std::uint16_t> glyphs, std::string_view f
     return name + '+' + postScriptName(fontName);
 }
 
+/// Each glyph the font drew, once, in glyph order, with the first code that
+/// drew it.
+std::vector<std::pair<std::uint16_t, int>> glyphsInUse(const PdfFont& font,
+                                                       const std::array<bool, 256>& used) {
+    std::vector<std::pair<std::uint16_t, int>> glyphCodes;
+    for (int code = 0; code < 256; ++code) {
+        if (used[static_cast<std::size_t>(code)]) {
+            glyphCodes.emplace_back(font.glyphs[static_cast<std::size_t>(code)], code);
+        }
+    }
+    std::stable_sort(glyphCodes.begin(), glyphCodes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    glyphCodes.erase(std::unique(glyphCodes.begin(), glyphCodes.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     glyphCodes.end());
+    return glyphCodes;
+}
+
+/// The character of each glyph that has one, for the ToUnicode map.
+std::vector<std::pair<std::uint16_t, char32_t>> charactersOf(
+    const PdfFont& font, std::span<const std::pair<std::uint16_t, int>> glyphCodes) {
+    std::vector<std::pair<std::uint16_t, char32_t>> mapped;
+    for (const auto& [glyph, code] : glyphCodes) {
+        const char32_t unicode = font.unicode[static_cast<std::size_t>(code)];
+        // Glyph 0 stands for whatever the font lacks: it has no one meaning.
+        if (glyph != 0 && unicode != 0) {
+            mapped.emplace_back(glyph, unicode);
+        }
+    }
+    return mapped;
+}
+
 /// The CMap that gives text extraction each glyph's character.
 std::string toUnicodeMap(std::span<const std::pair<std::uint16_t, char32_t>> mapped) {
     std::string cmap =
@@ -382,26 +414,12 @@ bool PdfWriter::endPage() {
 
 void PdfWriter::writeFont(FontUse& use) {
     const PdfFont& font = *use.font;
-    const TrueTypeFont& program = *font.program;
-
-    // Each glyph once, in glyph order, with the first code that drew it.
-    std::vector<std::pair<std::uint16_t, int>> glyphCodes;
-    for (int code = 0; code < 256; ++code) {
-        if (use.used[static_cast<std::size_t>(code)]) {
-            glyphCodes.emplace_back(font.glyphs[static_cast<std::size_t>(code)], code);
-        }
-    }
-    std::stable_sort(glyphCodes.begin(), glyphCodes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    glyphCodes.erase(std::unique(glyphCodes.begin(), glyphCodes.end(),
-                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
-                     glyphCodes.end());
+    const std::vector<std::pair<std::uint16_t, int>> glyphCodes = glyphsInUse(font, use.used);
     std::vector<std::uint16_t> glyphs;
     glyphs.reserve(glyphCodes.size());
     for (const auto& entry : glyphCodes) {
         glyphs.push_back(entry.first);
     }
-
     const std::string name = subsetName(glyphs, font.name);
 
     const int descendant = newObject();
@@ -418,9 +436,24 @@ void PdfWriter::writeFont(FontUse& use) {
     text += " 0 R>>\nendobj\n";
     write(text);
 
-    beginObject(descendant);
-    text = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
-           "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
+    writeCidFont(descendant, font, name, descriptor, glyphCodes);
+    writeFontDescriptor(descriptor, font, name, fontFile);
+
+    const std::string subset = font.program->subset(glyphs);
+    std::string dictionary = "/Length1 ";
+    appendInt(dictionary, static_cast<long long>(subset.size()));
+    writeStream(fontFile, dictionary, subset, true);
+
+    writeStream(toUnicode, "", toUnicodeMap(charactersOf(font, glyphCodes)), true);
+}
+
+void PdfWriter::writeCidFont(int number, const PdfFont& font, const std::string& name,
+                             int descriptor,
+                             std::span<const std::pair<std::uint16_t, int>> glyphCodes) {
+    beginObject(number);
+    std::string text =
+        "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
     appendInt(text, descriptor);
     text += " 0 R/CIDToGIDMap/Identity/W[";
     for (const auto& [glyph, code] : glyphCodes) {
@@ -431,7 +464,11 @@ void PdfWriter::writeFont(FontUse& use) {
     }
     text += "]>>\nendobj\n";
     write(text);
+}
 
+void PdfWriter::writeFontDescriptor(int number, const PdfFont& font, const std::string& name,
+                                    int fontFile) {
+    const TrueTypeFont& program = *font.program;
     const double em = program.unitsPerEm() > 0 ? program.unitsPerEm() : 1000;
     auto scaled = [&](int value) { return std::round(value * 1000.0 / em); };
     const TrueTypeFont::Box box = program.boundingBox();
@@ -442,8 +479,8 @@ void PdfWriter::writeFont(FontUse& use) {
     if (font.italic || program.italicAngle() != 0) {
         flags |= 64;
     }
-    beginObject(descriptor);
-    text = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
+    beginObject(number);
+    std::string text = "<</Type/FontDescriptor/FontName/" + name + "/Flags ";
     appendInt(text, flags);
     text += "/FontBBox[";
     appendNumbers(text, {scaled(box.xMin), scaled(box.yMin), scaled(box.xMax), scaled(box.yMax)});
@@ -461,22 +498,40 @@ void PdfWriter::writeFont(FontUse& use) {
     appendInt(text, fontFile);
     text += " 0 R>>\nendobj\n";
     write(text);
+}
 
-    const std::string subset = program.subset(glyphs);
-    std::string dictionary = "/Length1 ";
-    appendInt(dictionary, static_cast<long long>(subset.size()));
-    writeStream(fontFile, dictionary, subset, true);
+void PdfWriter::writeResources() {
+    beginObject(m_resourcesObject);
+    std::string text = "<</ProcSet[/PDF/Text]/Font<<";
+    for (const auto& use : m_fonts) {
+        text += "/F";
+        appendInt(text, use->resource);
+        text += ' ';
+        appendInt(text, use->object);
+        text += " 0 R";
+    }
+    text += ">>>>\nendobj\n";
+    write(text);
+}
 
-    std::vector<std::pair<std::uint16_t, char32_t>> mapped;
-    for (const auto& [glyph, code] : glyphCodes) {
-        const char32_t unicode = font.unicode[static_cast<std::size_t>(code)];
-        // Glyph 0 stands for whatever the font lacks: it has no one meaning.
-        if (glyph != 0 && unicode != 0) {
-            mapped.emplace_back(glyph, unicode);
+void PdfWriter::writePageTree() {
+    beginObject(m_pagesObject);
+    std::string text = "<</Type/Pages/Count ";
+    appendInt(text, static_cast<long long>(m_pages.size()));
+    text += "/Kids[";
+    for (std::size_t k = 0; k < m_pages.size(); ++k) {
+        if (k > 0) {
+            text += ' ';
+        }
+        appendInt(text, m_pages[k]);
+        text += " 0 R";
+        if (text.size() >= kFlushSize) {
+            write(text);
+            text.clear();
         }
     }
-    const std::string cmap = toUnicodeMap(mapped);
-    writeStream(toUnicode, "", cmap, true);
+    text += "]>>\nendobj\n";
+    write(text);
 }
 
 void PdfWriter::writeInfo(int number) {
@@ -500,55 +555,9 @@ void PdfWriter::writeInfo(int number) {
     write(text);
 }
 
-bool PdfWriter::finish() {
-    if (m_inPage) {
-        endPage();
-    }
-    for (const auto& use : m_fonts) {
-        writeFont(*use);
-    }
-
-    beginObject(m_resourcesObject);
-    std::string text = "<</ProcSet[/PDF/Text]/Font<<";
-    for (const auto& use : m_fonts) {
-        text += "/F";
-        appendInt(text, use->resource);
-        text += ' ';
-        appendInt(text, use->object);
-        text += " 0 R";
-    }
-    text += ">>>>\nendobj\n";
-    write(text);
-
-    beginObject(m_pagesObject);
-    text = "<</Type/Pages/Count ";
-    appendInt(text, static_cast<long long>(m_pages.size()));
-    text += "/Kids[";
-    for (std::size_t k = 0; k < m_pages.size(); ++k) {
-        if (k > 0) {
-            text += ' ';
-        }
-        appendInt(text, m_pages[k]);
-        text += " 0 R";
-        if (text.size() >= kFlushSize) {
-            write(text);
-            text.clear();
-        }
-    }
-    text += "]>>\nendobj\n";
-    write(text);
-
-    beginObject(m_catalogObject);
-    text = "<</Type/Catalog/Pages ";
-    appendInt(text, m_pagesObject);
-    text += " 0 R>>\nendobj\n";
-    write(text);
-
-    const int info = newObject();
-    writeInfo(info);
-
+void PdfWriter::writeCrossReferenceTable(int info) {
     const std::uint64_t xref = m_written;
-    text = "xref\n0 ";
+    std::string text = "xref\n0 ";
     appendInt(text, static_cast<long long>(m_offsets.size()));
     text += "\n0000000000 65535 f \n";
     for (std::size_t number = 1; number < m_offsets.size(); ++number) {
@@ -573,6 +582,27 @@ bool PdfWriter::finish() {
     appendInt(text, static_cast<long long>(xref));
     text += "\n%%EOF\n";
     write(text);
+}
+
+bool PdfWriter::finish() {
+    if (m_inPage) {
+        endPage();
+    }
+    for (const auto& use : m_fonts) {
+        writeFont(*use);
+    }
+    writeResources();
+    writePageTree();
+
+    beginObject(m_catalogObject);
+    std::string text = "<</Type/Catalog/Pages ";
+    appendInt(text, m_pagesObject);
+    text += " 0 R>>\nendobj\n";
+    write(text);
+
+    const int info = newObject();
+    writeInfo(info);
+    writeCrossReferenceTable(info);
     flush();
     return !m_failed;
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "devices/pdf/TrueTypeFont.h"
@@ -94,7 +95,14 @@ private:
     void leaveText();
     FontUse& useOf(const std::shared_ptr<const PdfFont>& font);
     void writeFont(FontUse& use);
+    void writeCidFont(int number, const PdfFont& font, const std::string& name, int descriptor,
+                      std::span<const std::pair<std::uint16_t, int>> glyphCodes);
+    void writeFontDescriptor(int number, const PdfFont& font, const std::string& name,
+                             int fontFile);
+    void writeResources();
+    void writePageTree();
     void writeInfo(int number);
+    void writeCrossReferenceTable(int info);
 
     PdfSink m_sink;
     PdfDocumentInfo m_info;
