@@ -22,13 +22,25 @@ void appendInt(std::string& out, long long value) {
     out.append(text, static_cast<std::size_t>(result.ptr - text));
 }
 
+/// Past this a number is no use on a page, and its digits would stop saying
+/// the place it was meant for.
+constexpr double kLargestNumber = 1e15;
+
+bool isWritable(double value) {
+    return std::isfinite(value) && std::abs(value) < kLargestNumber;
+}
+
 /// Integers as integers, anything else with four decimals and no trailing
 /// zeros: what a PDF reader takes, short and exact enough for device units.
-void appendNumber(std::string& out, double value) {
+/// False, with nothing appended, for a number that is not writable.
+[[nodiscard]] bool appendNumber(std::string& out, double value) {
+    if (!isWritable(value)) {
+        return false;
+    }
     const double whole = std::nearbyint(value);
-    if (std::abs(value - whole) < 0.00005 && std::abs(whole) < 1e15) {
+    if (std::abs(value - whole) < 0.00005) {
         appendInt(out, static_cast<long long>(whole));
-        return;
+        return true;
     }
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
@@ -40,17 +52,7 @@ void appendNumber(std::string& out, double value) {
         --end;
     }
     out.append(text, static_cast<std::size_t>(end - text));
-}
-
-/// Numbers separated by blanks, as operands.
-void appendNumbers(std::string& out, std::initializer_list<double> values) {
-    bool first = true;
-    for (const double value : values) {
-        if (!std::exchange(first, false)) {
-            out += ' ';
-        }
-        appendNumber(out, value);
-    }
+    return true;
 }
 
 void appendHex4(std::string& out, unsigned value) {
@@ -215,6 +217,27 @@ PdfWriter::PdfWriter(PdfSink sink, PdfDocumentInfo info)
 
 PdfWriter::~PdfWriter() = default;
 
+bool PdfWriter::writable(std::initializer_list<double> values) {
+    if (!std::all_of(values.begin(), values.end(), isWritable)) {
+        m_failed = true;
+    }
+    return !m_failed;
+}
+
+void PdfWriter::appendNumbers(std::string& out, std::initializer_list<double> values) {
+    bool first = true;
+    for (const double value : values) {
+        if (!std::exchange(first, false)) {
+            out += ' ';
+        }
+        // Numbers made from good operands can still overflow, a width over a
+        // tiny font size say; the writer fails before they are sent.
+        if (!appendNumber(out, value)) {
+            m_failed = true;
+        }
+    }
+}
+
 void PdfWriter::write(std::string_view bytes) {
     m_buffer.append(bytes);
     m_written += bytes.size();
@@ -268,6 +291,9 @@ void PdfWriter::beginPage(double widthPoints, double heightPoints) {
     if (m_inPage) {
         endPage();
     }
+    if (closed() || !writable({widthPoints, heightPoints})) {
+        return;
+    }
     m_inPage = true;
     m_pageWidth = widthPoints;
     m_pageHeight = heightPoints;
@@ -303,7 +329,8 @@ void PdfWriter::leaveText() {
 
 void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int baseline,
                            std::span<const PdfGlyphPlacement> glyphs) {
-    if (!m_inPage || glyphs.empty() || !shared || shared->size <= 0) {
+    if (closed() || !m_inPage || glyphs.empty() || !shared || !writable({shared->size}) ||
+        shared->size <= 0) {
         return;
     }
     FontUse& use = useOf(shared);
@@ -318,7 +345,7 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
         out += "/F";
         appendInt(out, use.resource);
         out += ' ';
-        appendNumber(out, font.size);
+        appendNumbers(out, {font.size});
         out += " Tf\n";
         m_textFont = &use;
     }
@@ -336,7 +363,7 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
             if (inString) {
                 out += '>';
             }
-            appendNumber(out, static_cast<double>(pen - glyph.x) * 1000.0 / font.size);
+            appendNumbers(out, {static_cast<double>(pen - glyph.x) * 1000.0 / font.size});
             out += '<';
             inString = true;
         }
@@ -348,7 +375,7 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
 }
 
 void PdfWriter::beginClip(int left, int top, int right, int bottom) {
-    if (!m_inPage) {
+    if (closed() || !m_inPage) {
         return;
     }
     leaveText();
@@ -360,7 +387,7 @@ void PdfWriter::beginClip(int left, int top, int right, int bottom) {
 }
 
 void PdfWriter::endClip() {
-    if (!m_inPage) {
+    if (closed() || !m_inPage) {
         return;
     }
     leaveText();
@@ -368,7 +395,7 @@ void PdfWriter::endClip() {
 }
 
 void PdfWriter::line(double x1, double y1, double x2, double y2) {
-    if (!m_inPage) {
+    if (closed() || !m_inPage || !writable({x1, y1, x2, y2})) {
         return;
     }
     leaveText();
@@ -379,7 +406,7 @@ void PdfWriter::line(double x1, double y1, double x2, double y2) {
 }
 
 void PdfWriter::fillRect(double left, double top, double width, double height) {
-    if (!m_inPage) {
+    if (closed() || !m_inPage || !writable({left, top, width, height})) {
         return;
     }
     leaveText();
@@ -388,7 +415,11 @@ void PdfWriter::fillRect(double left, double top, double width, double height) {
 }
 
 bool PdfWriter::endPage() {
-    if (!m_inPage) {
+    if (m_finished) {
+        return false;
+    }
+    if (!m_inPage || m_failed) {
+        m_inPage = false;
         return !m_failed;
     }
     leaveText();
@@ -459,7 +490,7 @@ void PdfWriter::writeCidFont(int number, const PdfFont& font, const std::string&
     for (const auto& [glyph, code] : glyphCodes) {
         appendInt(text, glyph);
         text += '[';
-        appendNumber(text, font.widths[static_cast<std::size_t>(code)] * 1000.0 / font.size);
+        appendNumbers(text, {font.widths[static_cast<std::size_t>(code)] * 1000.0 / font.size});
         text += ']';
     }
     text += "]>>\nendobj\n";
@@ -485,13 +516,13 @@ void PdfWriter::writeFontDescriptor(int number, const PdfFont& font, const std::
     text += "/FontBBox[";
     appendNumbers(text, {scaled(box.xMin), scaled(box.yMin), scaled(box.xMax), scaled(box.yMax)});
     text += "]/ItalicAngle ";
-    appendNumber(text, program.italicAngle());
+    appendNumbers(text, {program.italicAngle()});
     text += "/Ascent ";
-    appendNumber(text, scaled(program.ascent()));
+    appendNumbers(text, {scaled(program.ascent())});
     text += "/Descent ";
-    appendNumber(text, scaled(program.descent()));
+    appendNumbers(text, {scaled(program.descent())});
     text += "/CapHeight ";
-    appendNumber(text, scaled(program.capHeight()));
+    appendNumbers(text, {scaled(program.capHeight())});
     text += "/StemV ";
     appendInt(text, font.bold ? 140 : 80);
     text += "/FontFile2 ";
@@ -585,8 +616,15 @@ void PdfWriter::writeCrossReferenceTable(int info) {
 }
 
 bool PdfWriter::finish() {
+    if (m_finished) {
+        return false;
+    }
     if (m_inPage) {
         endPage();
+    }
+    m_finished = true;
+    if (m_failed) {
+        return false;
     }
     for (const auto& use : m_fonts) {
         writeFont(*use);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,6 +59,14 @@ struct PdfGlyphPlacement {
 /// flat however long the document. Text is drawn as runs of glyphs at the
 /// program's own positions; fonts are embedded as subsets when the document
 /// ends.
+///
+/// A number no reader could take (NaN, an infinity, or a magnitude past
+/// 1e15) is never written: the drawing that brings one, directly or through
+/// the font size or resolution, is refused and the writer fails, as when the
+/// sink fails. Once failed, the writer sends the sink nothing more, so the
+/// caller learns of a bad document from endPage(), finish() and failed()
+/// rather than getting a corrupt file. After finish() the writer takes
+/// nothing more: drawing is ignored, and endPage() and finish() return false.
 class PdfWriter {
 public:
     PdfWriter(PdfSink sink, PdfDocumentInfo info);
@@ -68,7 +77,8 @@ public:
     /// The whole sheet, in points; device units start at its top left.
     void beginPage(double widthPoints, double heightPoints);
     /// Draws the glyphs on the baseline in the font; the writer keeps the
-    /// font until the document ends, where it embeds it.
+    /// font until the document ends, where it embeds it. A font without a
+    /// positive size draws nothing.
     void showGlyphs(const std::shared_ptr<const PdfFont>& font, int baseline,
                     std::span<const PdfGlyphPlacement> glyphs);
     /// Limits the next drawing to the box until endClip().
@@ -80,13 +90,22 @@ public:
     /// False when the page could not be written.
     bool endPage();
     /// Writes the fonts and the file's structure; false when the file is not
-    /// complete.
+    /// complete, and for every call after the first.
     bool finish();
+    /// True once the sink has refused bytes or a drawing brought a number
+    /// that cannot be written.
     bool failed() const { return m_failed; }
 
 private:
     struct FontUse;
 
+    /// False while drawing is taken: before finish() and without a failure.
+    bool closed() const { return m_finished || m_failed; }
+    /// False, and the writer failed, when a number is NaN, infinite or too
+    /// large to write.
+    bool writable(std::initializer_list<double> values);
+    /// Fails the writer for a number that is not writable.
+    void appendNumbers(std::string& out, std::initializer_list<double> values);
     void write(std::string_view bytes);
     void flush();
     int newObject();
@@ -109,6 +128,7 @@ private:
     std::string m_buffer;
     std::uint64_t m_written = 0;
     bool m_failed = false;
+    bool m_finished = false;
     std::unique_ptr<Deflater> m_deflater;
     std::vector<std::uint64_t> m_offsets;  // by object number; 0 is unused
     int m_catalogObject = 0;

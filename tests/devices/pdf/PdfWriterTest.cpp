@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/pdf/TrueTypeFontTables.h"
@@ -275,6 +281,132 @@ TEST_F(PdfWriterTest, EmptyDocumentIsStillAValidFile) {
     ASSERT_TRUE(writer.finish());
     const auto check = test::runTool({"qpdf", "--check", saved(bytes)});
     EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+TEST_F(PdfWriterTest, ResolutionOfZeroFailsTheDocument) {
+    // The page's scale would be infinite.
+    std::string bytes;
+    PdfDocumentInfo zero = info();
+    zero.resolution = 0;
+    PdfWriter writer(collect(bytes), zero);
+    writer.beginPage(kPageWidth, kPageHeight);
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.endPage());
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(bytes.find("%%EOF"), std::string::npos);
+}
+
+/// One drawing on the second page that brings a number: fine with `good`,
+/// refused with `bad`.
+struct DrawnNumber {
+    const char* name;
+    double good;
+    double bad;
+    std::function<void(PdfWriter&, const PdfFont& regular, double value)> draw;
+};
+
+void PrintTo(const DrawnNumber& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void showInSize(PdfWriter& writer, const PdfFont& regular, double size) {
+    auto font = std::make_shared<PdfFont>(regular);
+    font->size = size;
+    writer.showGlyphs(font, 600, placed("a  b", 600));
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+const DrawnNumber kDrawnNumbers[] = {
+    {"PageWidthNaN", 612, kNaN,
+     [](PdfWriter& w, const PdfFont&, double v) { w.beginPage(v, kPageHeight); }},
+    {"PageHeightInfinite", 792, kInfinity,
+     [](PdfWriter& w, const PdfFont&, double v) { w.beginPage(kPageWidth, v); }},
+    {"LineEndNaN", 4500, kNaN,
+     [](PdfWriter& w, const PdfFont&, double v) { w.line(600, 500, v, 500); }},
+    {"LineStartMinusInfinity", 600, -kInfinity,
+     [](PdfWriter& w, const PdfFont&, double v) { w.line(v, 500, 4500, 500); }},
+    {"LineEndTooLargeToWrite", 4500, 1e300,
+     [](PdfWriter& w, const PdfFont&, double v) { w.line(600, 500, v, 500); }},
+    {"RectangleWidthInfinite", 300, kInfinity,
+     [](PdfWriter& w, const PdfFont&, double v) { w.fillRect(600, 600, v, 10); }},
+    {"RectangleTopNaN", 600, kNaN,
+     [](PdfWriter& w, const PdfFont&, double v) { w.fillRect(600, v, 300, 10); }},
+    {"FontSizeNaN", 83, kNaN, showInSize},
+    {"FontSizeInfinite", 83, kInfinity, showInSize},
+    // Finite, but the gap between "a" and "b" comes out past any number.
+    {"FontSizeSoSmallTheGapOverflows", 83, 1e-20, showInSize},
+};
+
+class PdfWriterNumbers : public PdfWriterTest, public ::testing::WithParamInterface<DrawnNumber> {};
+
+TEST_P(PdfWriterNumbers, BadNumberFailsTheDocumentAndNothingMoreIsSent) {
+    for (const bool bad : {false, true}) {
+        SCOPED_TRACE(bad ? "bad" : "good");
+        std::string bytes;
+        PdfWriter writer(collect(bytes), info());
+        writer.beginPage(kPageWidth, kPageHeight);
+        writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+        ASSERT_TRUE(writer.endPage());
+        writer.beginPage(kPageWidth, kPageHeight);
+        GetParam().draw(writer, *m_regular, bad ? GetParam().bad : GetParam().good);
+        EXPECT_EQ(writer.failed(), bad);
+        const std::string sent = bytes;
+        // The rest of the document: all refused once failed.
+        writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
+        writer.line(600, 800, 4500, 800);
+        EXPECT_EQ(writer.endPage(), !bad);
+        EXPECT_EQ(writer.finish(), !bad);
+        EXPECT_EQ(writer.failed(), bad);
+        if (bad) {
+            EXPECT_EQ(bytes, sent);
+            EXPECT_EQ(bytes.find("%%EOF"), std::string::npos);
+        } else {
+            const auto check = test::runTool({"qpdf", "--check", saved(bytes)});
+            EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PdfWriterNumbers, ::testing::ValuesIn(kDrawnNumbers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PdfWriterTest, WidthsPastAnyNumberFailTheDocumentAtFinish) {
+    // No gaps, so the page is fine; the widths over the tiny size are not.
+    std::string bytes;
+    PdfWriter writer(collect(bytes), info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    auto tiny = std::make_shared<PdfFont>(*m_regular);
+    tiny->size = 1e-12;
+    writer.showGlyphs(tiny, 600, placed("ab", 600));
+    EXPECT_TRUE(writer.endPage());
+    const std::string sent = bytes;
+    EXPECT_FALSE(writer.finish());
+    EXPECT_TRUE(writer.failed());
+    EXPECT_EQ(bytes, sent);
+}
+
+TEST_F(PdfWriterTest, FinishIsRefusedASecondTimeAndSoIsDrawingAfterIt) {
+    std::string bytes;
+    PdfWriter writer(collect(bytes), info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+    ASSERT_TRUE(writer.finish());
+    const std::string finished = bytes;
+    ASSERT_EQ(finished.substr(finished.size() - 6), "%%EOF\n");
+
+    EXPECT_FALSE(writer.finish());
+    writer.beginPage(kPageWidth, kPageHeight);
+    writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
+    writer.beginClip(0, 0, 100, 100);
+    writer.line(600, 800, 4500, 800);
+    writer.fillRect(600, 900, 100, 100);
+    writer.endClip();
+    EXPECT_FALSE(writer.endPage());
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(bytes, finished);
+    EXPECT_FALSE(writer.failed()) << "the file written is still whole";
 }
 
 }  // namespace
