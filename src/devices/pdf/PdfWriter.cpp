@@ -26,6 +26,9 @@ void appendInt(std::string& out, long long value) {
 /// the place it was meant for.
 constexpr double kLargestNumber = 1e15;
 
+/// A cross-reference table entry holds ten digits of offset.
+constexpr std::uint64_t kTableOffsetLimit = 10'000'000'000;
+
 bool isWritable(double value) {
     return std::isfinite(value) && std::abs(value) < kLargestNumber;
 }
@@ -70,6 +73,14 @@ void appendUtf16Hex(std::string& out, char32_t code) {
     } else {
         appendHex4(out, code > 0x10FFFF ? 0xFFFD : static_cast<unsigned>(code));
     }
+}
+
+/// "n 0 obj" and its line end.
+std::string objectHead(int number) {
+    std::string head;
+    appendInt(head, number);
+    head += " 0 obj\n";
+    return head;
 }
 
 /// A PostScript name keeps letters, digits and a few marks; the rest would
@@ -181,14 +192,26 @@ public:
             return false;
         }
         out.resize(deflateBound(&m_stream, static_cast<uLong>(in.size())));
-        m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-        m_stream.avail_in = static_cast<uInt>(in.size());
-        m_stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        m_stream.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&m_stream, Z_FINISH) != Z_STREAM_END) {
+        // zlib counts its buffers in 32 bits: longer ones go in steps.
+        constexpr std::size_t kStep = std::numeric_limits<uInt>::max();
+        std::size_t taken = 0;
+        std::size_t given = 0;
+        int status = Z_OK;
+        while (status == Z_OK) {
+            const std::size_t inStep = std::min(in.size() - taken, kStep);
+            const std::size_t outStep = std::min(out.size() - given, kStep);
+            m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + taken));
+            m_stream.avail_in = static_cast<uInt>(inStep);
+            m_stream.next_out = reinterpret_cast<Bytef*>(out.data() + given);
+            m_stream.avail_out = static_cast<uInt>(outStep);
+            status = deflate(&m_stream, taken + inStep == in.size() ? Z_FINISH : Z_NO_FLUSH);
+            taken += inStep - m_stream.avail_in;
+            given += outStep - m_stream.avail_out;
+        }
+        if (status != Z_STREAM_END) {
             return false;
         }
-        out.resize(m_stream.total_out);
+        out.resize(given);
         return true;
     }
 
@@ -204,8 +227,8 @@ struct PdfWriter::FontUse {
     std::array<bool, 256> used{};
 };
 
-PdfWriter::PdfWriter(PdfSink sink, PdfDocumentInfo info)
-    : m_sink(std::move(sink)), m_info(std::move(info)) {
+PdfWriter::PdfWriter(PdfSink sink, PdfDocumentInfo info, std::uint64_t firstOffset)
+    : m_sink(std::move(sink)), m_info(std::move(info)), m_written(firstOffset) {
     m_deflater = std::make_unique<Deflater>(m_info.compression);
     m_offsets.push_back(0);
     m_catalogObject = newObject();
@@ -260,10 +283,7 @@ int PdfWriter::newObject() {
 
 void PdfWriter::beginObject(int number) {
     m_offsets[static_cast<std::size_t>(number)] = m_written;
-    std::string head;
-    appendInt(head, number);
-    head += " 0 obj\n";
-    write(head);
+    write(objectHead(number));
 }
 
 void PdfWriter::writeStream(int number, std::string_view dictionary, std::string_view data,
@@ -565,6 +585,18 @@ void PdfWriter::writePageTree() {
     write(text);
 }
 
+std::string PdfWriter::catalogObject(bool crossReferenceStream) const {
+    std::string text = "<</Type/Catalog/Pages ";
+    appendInt(text, m_pagesObject);
+    text += " 0 R";
+    if (crossReferenceStream) {
+        // The header said 1.4 before the file's length was known.
+        text += "/Version/1.5";
+    }
+    text += ">>\nendobj\n";
+    return text;
+}
+
 void PdfWriter::writeInfo(int number) {
     beginObject(number);
     std::string text = "<</Title<FEFF";
@@ -615,6 +647,43 @@ void PdfWriter::writeCrossReferenceTable(int info) {
     write(text);
 }
 
+void PdfWriter::writeCrossReferenceStream(int info) {
+    // The stream lists itself, and its own offset is the largest.
+    const int number = newObject();
+    const std::uint64_t xref = m_written;
+    m_offsets[static_cast<std::size_t>(number)] = xref;
+    int width = 1;
+    while (width < 8 && (xref >> (8 * width)) != 0) {
+        ++width;
+    }
+    // Each entry: its type, the offset in `width` bytes high first, and the
+    // generation in two; object 0 heads the list of free ones.
+    std::string data;
+    data.reserve(m_offsets.size() * static_cast<std::size_t>(width + 3));
+    for (std::size_t entry = 0; entry < m_offsets.size(); ++entry) {
+        data += static_cast<char>(entry == 0 ? 0 : 1);
+        for (int shift = 8 * (width - 1); shift >= 0; shift -= 8) {
+            data += static_cast<char>((m_offsets[entry] >> shift) & 0xFF);
+        }
+        data.append(2, entry == 0 ? '\xFF' : '\0');
+    }
+    std::string dictionary = "/Type/XRef/Size ";
+    appendInt(dictionary, static_cast<long long>(m_offsets.size()));
+    dictionary += "/W[1 ";
+    appendInt(dictionary, width);
+    dictionary += " 2]/Root ";
+    appendInt(dictionary, m_catalogObject);
+    dictionary += " 0 R/Info ";
+    appendInt(dictionary, info);
+    dictionary += " 0 R";
+    // Plain: a few bytes an object, against twenty in a table.
+    writeStream(number, dictionary, data, false);
+    std::string text = "startxref\n";
+    appendInt(text, static_cast<long long>(xref));
+    text += "\n%%EOF\n";
+    write(text);
+}
+
 bool PdfWriter::finish() {
     if (m_finished) {
         return false;
@@ -632,15 +701,20 @@ bool PdfWriter::finish() {
     writeResources();
     writePageTree();
 
-    beginObject(m_catalogObject);
-    std::string text = "<</Type/Catalog/Pages ";
-    appendInt(text, m_pagesObject);
-    text += " 0 R>>\nendobj\n";
-    write(text);
-
+    // The info object comes last, right after the catalog, so its offset is
+    // the largest a table would hold.
     const int info = newObject();
+    const std::uint64_t infoOffset =
+        m_written + objectHead(m_catalogObject).size() + catalogObject(false).size();
+    const bool crossReferenceStream = infoOffset >= kTableOffsetLimit;
+    beginObject(m_catalogObject);
+    write(catalogObject(crossReferenceStream));
     writeInfo(info);
-    writeCrossReferenceTable(info);
+    if (crossReferenceStream) {
+        writeCrossReferenceStream(info);
+    } else {
+        writeCrossReferenceTable(info);
+    }
     flush();
     return !m_failed;
 }

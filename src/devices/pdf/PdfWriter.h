@@ -67,9 +67,16 @@ struct PdfGlyphPlacement {
 /// caller learns of a bad document from endPage(), finish() and failed()
 /// rather than getting a corrupt file. After finish() the writer takes
 /// nothing more: drawing is ignored, and endPage() and finish() return false.
+///
+/// Files up to 10 GB end in a classic cross-reference table; past that its
+/// ten-digit offsets cannot hold an object's place, and the file ends in a
+/// cross-reference stream instead, with the catalog raising the version to
+/// 1.5.
 class PdfWriter {
 public:
-    PdfWriter(PdfSink sink, PdfDocumentInfo info);
+    /// firstOffset is the offset the first byte counts as: 0 but in tests that
+    /// need the offsets of files too large to write.
+    PdfWriter(PdfSink sink, PdfDocumentInfo info, std::uint64_t firstOffset = 0);
     ~PdfWriter();
     PdfWriter(const PdfWriter&) = delete;
     PdfWriter& operator=(const PdfWriter&) = delete;
@@ -120,12 +127,15 @@ private:
                              int fontFile);
     void writeResources();
     void writePageTree();
+    std::string catalogObject(bool crossReferenceStream) const;
     void writeInfo(int number);
     void writeCrossReferenceTable(int info);
+    void writeCrossReferenceStream(int info);
 
     PdfSink m_sink;
     PdfDocumentInfo m_info;
     std::string m_buffer;
+    /// The offset of the next byte.
     std::uint64_t m_written = 0;
     bool m_failed = false;
     bool m_finished = false;

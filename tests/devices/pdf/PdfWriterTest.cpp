@@ -123,6 +123,97 @@ PdfSink collect(std::string& bytes) {
     };
 }
 
+/// The number after a key in a dictionary's text, as in "/Size 12".
+std::uint64_t numberAfter(std::string_view text, std::string_view key) {
+    const std::size_t at = text.find(key);
+    if (at == std::string_view::npos) {
+        ADD_FAILURE() << "no " << key << " in " << text;
+        return 0;
+    }
+    return std::stoull(std::string(text.substr(at + key.size(), 24)));
+}
+
+/// What a file's cross-reference section says.
+struct CrossReference {
+    bool stream = false;
+    /// The bytes of each offset in a stream's entries.
+    std::uint64_t width = 0;
+    std::uint64_t start = 0;  ///< where startxref points
+    /// By object number; 0 is the head of the free list.
+    std::vector<std::uint64_t> offsets;
+    /// The trailer, or the stream's dictionary.
+    std::string dictionary;
+};
+
+/// Reads the table or stream the file ends in, checking its form on the
+/// way. firstOffset is the offset the file's first byte counts as.
+CrossReference readCrossReference(const std::string& bytes, std::uint64_t firstOffset) {
+    CrossReference xref;
+    const std::size_t tail = bytes.rfind("startxref\n");
+    if (tail == std::string::npos) {
+        ADD_FAILURE() << "no startxref";
+        return xref;
+    }
+    xref.start = std::stoull(bytes.substr(tail + 10));
+    EXPECT_EQ(bytes.substr(bytes.find('\n', tail + 10)), "\n%%EOF\n");
+    if (xref.start < firstOffset || xref.start - firstOffset >= tail) {
+        ADD_FAILURE() << "startxref " << xref.start << " is outside the file";
+        return xref;
+    }
+    const std::size_t at = static_cast<std::size_t>(xref.start - firstOffset);
+    if (bytes.compare(at, 7, "xref\n0 ") == 0) {
+        const std::size_t rows = bytes.find('\n', at + 7) + 1;
+        const std::size_t count = std::stoull(bytes.substr(at + 7));
+        EXPECT_EQ(bytes.substr(rows, 20), "0000000000 65535 f \n");
+        xref.offsets.push_back(0);
+        for (std::size_t number = 1; number < count; ++number) {
+            const std::string row = bytes.substr(rows + 20 * number, 20);
+            EXPECT_TRUE(std::all_of(row.begin(), row.begin() + 10, [](char c) {
+                return c >= '0' && c <= '9';
+            })) << row;
+            EXPECT_EQ(row.substr(10), " 00000 n \n") << row;
+            xref.offsets.push_back(std::stoull(row.substr(0, 10)));
+        }
+        const std::size_t trailer = rows + 20 * count;
+        EXPECT_EQ(bytes.compare(trailer, 10, "trailer\n<<"), 0);
+        xref.dictionary = bytes.substr(trailer, tail - trailer);
+        return xref;
+    }
+    xref.stream = true;
+    const std::size_t dictionaryEnd = bytes.find(">>\nstream\n", at);
+    if (dictionaryEnd == std::string::npos) {
+        ADD_FAILURE() << "startxref points at neither a table nor a stream";
+        return xref;
+    }
+    const std::size_t data = dictionaryEnd + 10;
+    xref.dictionary = bytes.substr(at, data - at);
+    EXPECT_NE(xref.dictionary.find("/Type/XRef"), std::string::npos) << xref.dictionary;
+    EXPECT_EQ(xref.dictionary.find("/Filter"), std::string::npos) << xref.dictionary;
+    xref.width = numberAfter(xref.dictionary, "/W[1 ");
+    EXPECT_NE(xref.dictionary.find("/W[1 " + std::to_string(xref.width) + " 2]"), std::string::npos)
+        << xref.dictionary;
+    const std::uint64_t count = numberAfter(xref.dictionary, "/Size ");
+    const std::uint64_t length = numberAfter(xref.dictionary, "/Length ");
+    EXPECT_EQ(length, count * (xref.width + 3));
+    EXPECT_EQ(bytes.substr(data + length), "\nendstream\nendobj\n" + bytes.substr(tail));
+    if (xref.width == 0 || xref.width > 8 || length != count * (xref.width + 3)) {
+        return xref;
+    }
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        const std::size_t row = data + entry * (xref.width + 3);
+        const std::uint32_t type = test::bigEndian(bytes, row, 1);
+        std::uint64_t offset = 0;
+        for (std::size_t k = 0; k < xref.width; ++k) {
+            offset = offset << 8 | static_cast<unsigned char>(bytes[row + 1 + k]);
+        }
+        const std::uint32_t generation = test::bigEndian(bytes, row + 1 + xref.width, 2);
+        EXPECT_EQ(type, entry == 0 ? 0u : 1u) << "entry " << entry;
+        EXPECT_EQ(generation, entry == 0 ? 0xFFFFu : 0u) << "entry " << entry;
+        xref.offsets.push_back(entry == 0 ? 0 : offset);
+    }
+    return xref;
+}
+
 /// A field of pdfinfo's report, without the blanks that align it.
 std::string infoField(const std::string& report, const std::string& name) {
     for (const std::string& line : test::splitLines(report)) {
@@ -168,6 +259,16 @@ protected:
         if (finished != nullptr) {
             *finished = ok;
         }
+        return bytes;
+    }
+
+    /// One page of text, as the file's bytes; firstOffset as the writer takes it.
+    std::string onePage(std::uint64_t firstOffset) {
+        std::string bytes;
+        PdfWriter writer(collect(bytes), info(), firstOffset);
+        writer.beginPage(kPageWidth, kPageHeight);
+        writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+        EXPECT_TRUE(writer.finish());
         return bytes;
     }
 
@@ -407,6 +508,67 @@ TEST_F(PdfWriterTest, FinishIsRefusedASecondTimeAndSoIsDrawingAfterIt) {
     EXPECT_FALSE(writer.finish());
     EXPECT_EQ(bytes, finished);
     EXPECT_FALSE(writer.failed()) << "the file written is still whole";
+}
+
+TEST_F(PdfWriterTest, CrossReferenceFindsEveryObjectWhereverTheFileCounts) {
+    const std::string plain = onePage(0);
+    const CrossReference plainXref = readCrossReference(plain, 0);
+    ASSERT_FALSE(plainXref.stream);
+    ASSERT_GT(plainXref.offsets.size(), 4u);
+    // The info object comes last: from here it sits at the last offset ten
+    // digits can say.
+    const std::uint64_t fullTable =
+        9'999'999'999 - *std::max_element(plainXref.offsets.begin(), plainXref.offsets.end());
+    const std::uint64_t plainCatalog =
+        plainXref.offsets[numberAfter(plainXref.dictionary, "/Root ")];
+
+    struct Case {
+        std::uint64_t firstOffset;
+        bool stream;
+        std::uint64_t width;
+    };
+    const Case cases[] = {
+        {0, false, 0},
+        {(std::uint64_t{1} << 32) + 7, false, 0},  // past what 32 bits hold
+        {fullTable, false, 0},
+        {fullTable + 1, true, 5},
+        {std::uint64_t{1} << 40, true, 6},
+        {std::uint64_t{1} << 56, true, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("first offset " + std::to_string(c.firstOffset));
+        const std::string bytes = onePage(c.firstOffset);
+        const CrossReference xref = readCrossReference(bytes, c.firstOffset);
+        EXPECT_EQ(xref.stream, c.stream);
+        EXPECT_EQ(xref.width, c.width);
+        ASSERT_EQ(xref.offsets.size(), numberAfter(xref.dictionary, "/Size "));
+        ASSERT_EQ(xref.offsets.size(), plainXref.offsets.size() + (c.stream ? 1 : 0));
+        for (std::size_t number = 1; number < xref.offsets.size(); ++number) {
+            const std::string head = std::to_string(number) + " 0 obj\n";
+            ASSERT_GE(xref.offsets[number], c.firstOffset);
+            EXPECT_EQ(bytes.compare(xref.offsets[number] - c.firstOffset, head.size(), head), 0)
+                << "object " << number << " at " << xref.offsets[number];
+        }
+        if (c.stream) {
+            EXPECT_EQ(xref.offsets.back(), xref.start) << "the stream lists itself";
+        }
+
+        auto object = [&](std::string_view key) {
+            const std::uint64_t number = numberAfter(xref.dictionary, key);
+            const std::size_t at =
+                number < xref.offsets.size()
+                    ? static_cast<std::size_t>(xref.offsets[number] - c.firstOffset)
+                    : bytes.size();
+            return bytes.substr(at, bytes.find("endobj", at) - at);
+        };
+        const std::string catalog = object("/Root ");
+        EXPECT_NE(catalog.find("/Type/Catalog"), std::string::npos) << catalog;
+        EXPECT_EQ(catalog.find("/Version/1.5") != std::string::npos, c.stream) << catalog;
+        EXPECT_NE(object("/Info ").find("/Producer(Corvena)"), std::string::npos);
+        // Up to the catalog the file is the same wherever it counts from.
+        const auto catalogAt = xref.offsets[numberAfter(xref.dictionary, "/Root ")];
+        EXPECT_EQ(bytes.substr(0, catalogAt - c.firstOffset), plain.substr(0, plainCatalog));
+    }
 }
 
 }  // namespace
