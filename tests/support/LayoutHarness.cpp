@@ -16,12 +16,6 @@
 
 namespace corvena::test {
 
-ProgramSettings newFileSettings() {
-    MemoryProfileStorage storage;
-    ProfileFile file("CORV20.INI", storage);
-    return loadSettings(file);
-}
-
 std::string LayoutRun::print(const std::vector<std::string>& lines) {
     StringTraceSink sink;
     {

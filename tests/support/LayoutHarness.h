@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "core/app/ProgramSettings.h"
+#include "core/app/Settings.h"
 #include "core/comments/LanguageId.h"
 #include "core/engine/HeaderFooter.h"
 #include "devices/trace/TraceDevice.h"
 
 namespace corvena::test {
-
-/// The settings a new configuration file gives.
-ProgramSettings newFileSettings();
 
 /// Prints lines as one source on the trace device the way the print job
 /// does (fonts, metrics, document, layout, scanner of the language) and

@@ -9,58 +9,60 @@
 namespace corvena {
 
 /// Every persisted setting; each field is named by its configuration key.
-/// Margins are inches in memory whatever Units says.
+/// Margins are inches in memory whatever Units says. A value made here holds
+/// zeros and empty texts: the settings of a new file are newFileSettings()
+/// (Settings.h), those of an existing one loadSettings().
 struct ProgramSettings {
     // [PageLayout]
-    double LeftMargin = 1.0;
-    double RightMargin = 1.0;
-    double TopMargin = 1.0;
-    double BottomMargin = 1.0;
-    std::int16_t TabStop = 3;
+    double LeftMargin{};
+    double RightMargin{};
+    double TopMargin{};
+    double BottomMargin{};
+    std::int16_t TabStop{};
 
     // [HeaderFooter]: Horz 1 left, 2 centre, 3 right; Vert 1 header, 2 footer.
-    std::int16_t WantTitle = 1;
-    std::int16_t TitleHorz = 1;
-    std::int16_t TitleVert = 1;
-    std::int16_t WantPageNum = 1;
-    std::int16_t PageNumHorz = 3;
-    std::int16_t PageNumVert = 2;
-    std::int16_t WantDate = 1;
-    std::int16_t DateHorz = 3;
-    std::int16_t DateVert = 1;
-    std::int16_t WantHeaderSep = 1;
-    std::int16_t WantFooterSep = 1;
-    std::int16_t UseTodaysDate = 1;
+    std::int16_t WantTitle{};
+    std::int16_t TitleHorz{};
+    std::int16_t TitleVert{};
+    std::int16_t WantPageNum{};
+    std::int16_t PageNumHorz{};
+    std::int16_t PageNumVert{};
+    std::int16_t WantDate{};
+    std::int16_t DateHorz{};
+    std::int16_t DateVert{};
+    std::int16_t WantHeaderSep{};
+    std::int16_t WantFooterSep{};
+    std::int16_t UseTodaysDate{};
 
     // [Custom]: texts of at most 8 characters.
-    std::string CustomExtension = ".XXX";
+    std::string CustomExtension{};
     std::string CustomSingle;
     std::string CustomStart;
     std::string CustomEnd;
-    std::int16_t CustomUse = 0;
-    std::int16_t CustomSingleOn = 0;  ///< derived, not stored
-    std::int16_t CustomBlockOn = 0;   ///< derived, not stored
+    std::int16_t CustomUse{};
+    std::int16_t CustomSingleOn{};  ///< derived, not stored
+    std::int16_t CustomBlockOn{};   ///< derived, not stored
 
     // [Preferences] and [Misc]
-    std::int16_t TopMostMinimized = 1;
-    std::int16_t TopMostMaximized = 0;
-    std::int16_t Units = 1;  ///< 1 inches, anything else millimetres
-    std::int16_t FixedPitchOnly = 1;
-    std::int16_t ClearFileList = 0;
-    std::int16_t NeverWarnBinary = 0;
-    std::int16_t NeverWarnPageBreaks = 0;
-    std::int16_t StartupFilter = 1;
-    std::int16_t ShowFontWarning = 1;
+    std::int16_t TopMostMinimized{};
+    std::int16_t TopMostMaximized{};
+    std::int16_t Units{};  ///< 1 inches, anything else millimetres
+    std::int16_t FixedPitchOnly{};
+    std::int16_t ClearFileList{};
+    std::int16_t NeverWarnBinary{};
+    std::int16_t NeverWarnPageBreaks{};
+    std::int16_t StartupFilter{};
+    std::int16_t ShowFontWarning{};
 
     // [NormalFont], [BoldFont], [Fonts]
     FontSpec NormalFont;
     FontSpec BoldFont;
-    double LineSpacingFactor = 1.0;
-    double CharSpacingFactor = 1.0;
+    double LineSpacingFactor{};
+    double CharSpacingFactor{};
 
     // [Files]
     std::string LastSelectFileDir;  ///< at most 254 characters
-    std::int16_t Number = 0;        ///< how many File%d keys hold the saved list
+    std::int16_t Number{};          ///< how many File%d keys hold the saved list
 
     friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "core/app/DecimalText.h"
@@ -27,57 +28,61 @@ constexpr std::size_t kDirectoryCapacity = 255;
 
 constexpr double kMillimetresPerInch = 25.4;
 
-struct KeyValue {
+/// A key with the value a new file receives and the value read when an
+/// existing file lacks it. These two are the only defaults of the settings.
+struct KeyDefault {
     std::string_view section;
     std::string_view key;
-    std::string_view value;
+    std::string_view newFile;
+    std::string_view whenMissing;
 };
 
 /// The keys of a new file before the fonts, in the order they are written.
-constexpr std::array<KeyValue, 30> kLeadingKeys{{
-    {kMisc, "ShowFontWarning", "1"},
-    {kPageLayout, "LeftMargin", "1.0"},
-    {kPageLayout, "RightMargin", "1.0"},
-    {kPageLayout, "TopMargin", "1.0"},
-    {kPageLayout, "BottomMargin", "1.0"},
-    {kPageLayout, "TabStop", "3"},
-    {kHeaderFooter, "WantTitle", "1"},
-    {kHeaderFooter, "TitleHorz", "1"},
-    {kHeaderFooter, "TitleVert", "1"},
-    {kHeaderFooter, "WantPageNum", "1"},
-    {kHeaderFooter, "PageNumHorz", "3"},
-    {kHeaderFooter, "PageNumVert", "2"},
-    {kHeaderFooter, "WantDate", "1"},
-    {kHeaderFooter, "DateHorz", "3"},
-    {kHeaderFooter, "DateVert", "1"},
-    {kHeaderFooter, "WantHeaderSep", "1"},
-    {kHeaderFooter, "WantFooterSep", "1"},
-    {kHeaderFooter, "UseTodaysDate", "1"},
-    {kCustom, "CustomExtension", ".XXX"},
-    {kCustom, "CustomSingle", ""},
-    {kCustom, "CustomStart", ""},
-    {kCustom, "CustomEnd", ""},
-    {kCustom, "CustomUse", "0"},
-    {kPreferences, "TopMostMinimized", "1"},
-    {kPreferences, "TopMostMaximized", "0"},
-    {kPreferences, "Units", "1"},
-    {kPreferences, "FixedPitchOnly", "1"},
-    {kPreferences, "ClearFileList", "0"},
-    {kPreferences, "NeverWarnBinary", "0"},
-    {kPreferences, "NeverWarnPageBreaks", "0"},
+constexpr std::array<KeyDefault, 30> kLeadingKeys{{
+    {kMisc, "ShowFontWarning", "1", "1"},
+    {kPageLayout, "LeftMargin", "1.0", "1.0"},
+    {kPageLayout, "RightMargin", "1.0", "1.0"},
+    {kPageLayout, "TopMargin", "1.0", "1.0"},
+    {kPageLayout, "BottomMargin", "1.0", "1.0"},
+    {kPageLayout, "TabStop", "3", "3"},
+    {kHeaderFooter, "WantTitle", "1", "1"},
+    {kHeaderFooter, "TitleHorz", "1", "3"},
+    {kHeaderFooter, "TitleVert", "1", "1"},
+    {kHeaderFooter, "WantPageNum", "1", "1"},
+    {kHeaderFooter, "PageNumHorz", "3", "3"},
+    {kHeaderFooter, "PageNumVert", "2", "1"},
+    {kHeaderFooter, "WantDate", "1", "1"},
+    {kHeaderFooter, "DateHorz", "3", "3"},
+    {kHeaderFooter, "DateVert", "1", "1"},
+    {kHeaderFooter, "WantHeaderSep", "1", "1"},
+    {kHeaderFooter, "WantFooterSep", "1", "1"},
+    {kHeaderFooter, "UseTodaysDate", "1", "1"},
+    {kCustom, "CustomExtension", ".XXX", ".XXX"},
+    {kCustom, "CustomSingle", "", ""},
+    {kCustom, "CustomStart", "", ""},
+    {kCustom, "CustomEnd", "", ""},
+    {kCustom, "CustomUse", "0", "0"},
+    {kPreferences, "TopMostMinimized", "1", "1"},
+    {kPreferences, "TopMostMaximized", "0", "0"},
+    {kPreferences, "Units", "1", "1"},
+    {kPreferences, "FixedPitchOnly", "1", "1"},
+    {kPreferences, "ClearFileList", "0", "1"},
+    {kPreferences, "NeverWarnBinary", "0", "0"},
+    {kPreferences, "NeverWarnPageBreaks", "0", "0"},
 }};
 
 /// The keys of a new file after the fonts. StartupFilter comes after the
 /// Fonts section exists, so it lands last in Preferences.
-constexpr std::array<KeyValue, 5> kTrailingKeys{{
-    {kFonts, "LineSpacingFactor", "1.0"},
-    {kFonts, "CharSpacingFactor", "1.0"},
-    {kPreferences, "StartupFilter", "1"},
-    {kFiles, "Number", "0"},
-    {kFiles, "LastSelectFileDir", ""},
+constexpr std::array<KeyDefault, 5> kTrailingKeys{{
+    {kFonts, "LineSpacingFactor", "1.0", "1.0"},
+    {kFonts, "CharSpacingFactor", "1.0", "1.0"},
+    {kPreferences, "StartupFilter", "1", "1"},
+    {kFiles, "Number", "0", "0"},
+    {kFiles, "LastSelectFileDir", "", ""},
 }};
 
-/// A font section's keys with a new file's values for the normal font.
+/// A font section's keys with a new file's values for the normal font; an
+/// existing file that lacks one reads 0 or an empty name.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kFontKeys{{
     {"Points", "10"},
     {"Width", "0"},
@@ -98,8 +103,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kFontKey
 constexpr std::string_view kBoldWeight = "700";
 
 void writeKeys(ProfileFile& file, const auto& keys) {
-    for (const KeyValue& entry : keys) {
-        file.writeString(entry.section, entry.key, entry.value);
+    for (const KeyDefault& entry : keys) {
+        file.writeString(entry.section, entry.key, entry.newFile);
     }
 }
 
@@ -109,8 +114,31 @@ void writeFontKeys(ProfileFile& file, std::string_view section, bool bold) {
     }
 }
 
+/// The value an existing file gives a key it lacks; font keys give "".
+std::string_view whenMissing(std::string_view section, std::string_view key) {
+    for (const auto& table :
+         {std::span<const KeyDefault>(kLeadingKeys), std::span<const KeyDefault>(kTrailingKeys)}) {
+        for (const KeyDefault& entry : table) {
+            if (entry.section == section && entry.key == key) {
+                return entry.whenMissing;
+            }
+        }
+    }
+    return {};
+}
+
+std::int16_t readInt(ProfileFile& file, std::string_view section, std::string_view key) {
+    return file.getInt(section, key,
+                       static_cast<std::int16_t>(parseLeadingDecimal(whenMissing(section, key))));
+}
+
+std::string readText(ProfileFile& file, std::string_view section, std::string_view key,
+                     std::size_t capacity) {
+    return file.getString(section, key, whenMissing(section, key), capacity);
+}
+
 double readDecimal(ProfileFile& file, std::string_view section, std::string_view key) {
-    return parseLeadingDecimal(file.getString(section, key, "1.0", kDecimalCapacity));
+    return parseLeadingDecimal(readText(file, section, key, kDecimalCapacity));
 }
 
 std::uint8_t readByte(ProfileFile& file, std::string_view section, std::string_view key) {
@@ -156,10 +184,9 @@ ProgramSettings loadSettings(ProfileFile& file, std::string* error) {
     }
 
     ProgramSettings settings;
-    settings.LastSelectFileDir =
-        file.getString(kFiles, "LastSelectFileDir", "", kDirectoryCapacity);
-    settings.ShowFontWarning = file.getInt(kMisc, "ShowFontWarning", 1);
-    settings.Units = file.getInt(kPreferences, "Units", 1);
+    settings.LastSelectFileDir = readText(file, kFiles, "LastSelectFileDir", kDirectoryCapacity);
+    settings.ShowFontWarning = readInt(file, kMisc, "ShowFontWarning");
+    settings.Units = readInt(file, kPreferences, "Units");
 
     settings.LeftMargin = readDecimal(file, kPageLayout, "LeftMargin");
     settings.RightMargin = readDecimal(file, kPageLayout, "RightMargin");
@@ -173,42 +200,60 @@ ProgramSettings loadSettings(ProfileFile& file, std::string* error) {
         settings.BottomMargin /= kMillimetresPerInch;
     }
 
-    settings.TabStop = file.getInt(kPageLayout, "TabStop", 3);
-    settings.WantTitle = file.getInt(kHeaderFooter, "WantTitle", 1);
-    settings.TitleHorz = file.getInt(kHeaderFooter, "TitleHorz", 3);
-    settings.TitleVert = file.getInt(kHeaderFooter, "TitleVert", 1);
-    settings.WantPageNum = file.getInt(kHeaderFooter, "WantPageNum", 1);
-    settings.PageNumHorz = file.getInt(kHeaderFooter, "PageNumHorz", 3);
-    settings.PageNumVert = file.getInt(kHeaderFooter, "PageNumVert", 1);
-    settings.WantDate = file.getInt(kHeaderFooter, "WantDate", 1);
-    settings.DateHorz = file.getInt(kHeaderFooter, "DateHorz", 3);
-    settings.DateVert = file.getInt(kHeaderFooter, "DateVert", 1);
-    settings.WantHeaderSep = file.getInt(kHeaderFooter, "WantHeaderSep", 1);
-    settings.WantFooterSep = file.getInt(kHeaderFooter, "WantFooterSep", 1);
-    settings.UseTodaysDate = file.getInt(kHeaderFooter, "UseTodaysDate", 1);
+    settings.TabStop = readInt(file, kPageLayout, "TabStop");
+    settings.WantTitle = readInt(file, kHeaderFooter, "WantTitle");
+    settings.TitleHorz = readInt(file, kHeaderFooter, "TitleHorz");
+    settings.TitleVert = readInt(file, kHeaderFooter, "TitleVert");
+    settings.WantPageNum = readInt(file, kHeaderFooter, "WantPageNum");
+    settings.PageNumHorz = readInt(file, kHeaderFooter, "PageNumHorz");
+    settings.PageNumVert = readInt(file, kHeaderFooter, "PageNumVert");
+    settings.WantDate = readInt(file, kHeaderFooter, "WantDate");
+    settings.DateHorz = readInt(file, kHeaderFooter, "DateHorz");
+    settings.DateVert = readInt(file, kHeaderFooter, "DateVert");
+    settings.WantHeaderSep = readInt(file, kHeaderFooter, "WantHeaderSep");
+    settings.WantFooterSep = readInt(file, kHeaderFooter, "WantFooterSep");
+    settings.UseTodaysDate = readInt(file, kHeaderFooter, "UseTodaysDate");
 
-    settings.CustomExtension = file.getString(kCustom, "CustomExtension", ".XXX", kCustomCapacity);
-    settings.CustomSingle = file.getString(kCustom, "CustomSingle", "", kCustomCapacity);
-    settings.CustomStart = file.getString(kCustom, "CustomStart", "", kCustomCapacity);
-    settings.CustomEnd = file.getString(kCustom, "CustomEnd", "", kCustomCapacity);
-    settings.CustomUse = file.getInt(kCustom, "CustomUse", 0);
+    settings.CustomExtension = readText(file, kCustom, "CustomExtension", kCustomCapacity);
+    settings.CustomSingle = readText(file, kCustom, "CustomSingle", kCustomCapacity);
+    settings.CustomStart = readText(file, kCustom, "CustomStart", kCustomCapacity);
+    settings.CustomEnd = readText(file, kCustom, "CustomEnd", kCustomCapacity);
+    settings.CustomUse = readInt(file, kCustom, "CustomUse");
     deriveCustomFlags(settings);
 
-    settings.TopMostMinimized = file.getInt(kPreferences, "TopMostMinimized", 1);
-    settings.TopMostMaximized = file.getInt(kPreferences, "TopMostMaximized", 0);
-    settings.FixedPitchOnly = file.getInt(kPreferences, "FixedPitchOnly", 1);
-    settings.ClearFileList = file.getInt(kPreferences, "ClearFileList", 1);
-    settings.NeverWarnBinary = file.getInt(kPreferences, "NeverWarnBinary", 0);
-    settings.NeverWarnPageBreaks = file.getInt(kPreferences, "NeverWarnPageBreaks", 0);
+    settings.TopMostMinimized = readInt(file, kPreferences, "TopMostMinimized");
+    settings.TopMostMaximized = readInt(file, kPreferences, "TopMostMaximized");
+    settings.FixedPitchOnly = readInt(file, kPreferences, "FixedPitchOnly");
+    settings.ClearFileList = readInt(file, kPreferences, "ClearFileList");
+    settings.NeverWarnBinary = readInt(file, kPreferences, "NeverWarnBinary");
+    settings.NeverWarnPageBreaks = readInt(file, kPreferences, "NeverWarnPageBreaks");
 
     settings.NormalFont = readFont(file, kNormalFont);
     settings.BoldFont = readFont(file, kBoldFont);
     settings.LineSpacingFactor = readDecimal(file, kFonts, "LineSpacingFactor");
     settings.CharSpacingFactor = readDecimal(file, kFonts, "CharSpacingFactor");
 
-    settings.StartupFilter = file.getInt(kPreferences, "StartupFilter", 1);
-    settings.Number = file.getInt(kFiles, "Number", 0);
+    settings.StartupFilter = readInt(file, kPreferences, "StartupFilter");
+    settings.Number = readInt(file, kFiles, "Number");
     return settings;
+}
+
+ProgramSettings newFileSettings() {
+    // A file that cannot be stored: createDefaultConfig leaves its keys in
+    // the object, and reading them gives the new-file values.
+    class Nowhere : public ProfileStorage {
+    public:
+        std::optional<std::string> read(const std::string&, std::string* error) override {
+            if (error != nullptr) {
+                error->clear();
+            }
+            return std::nullopt;
+        }
+        bool replace(const std::string&, std::string_view, std::string*) override { return false; }
+    };
+    Nowhere storage;
+    ProfileFile file("", storage);
+    return loadSettings(file);
 }
 
 }  // namespace corvena

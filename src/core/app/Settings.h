@@ -24,4 +24,7 @@ bool createDefaultConfig(ProfileFile& file, std::string* error = nullptr);
 /// could not be written, and is cleared otherwise.
 ProgramSettings loadSettings(ProfileFile& file, std::string* error = nullptr);
 
+/// The settings of a new configuration file.
+ProgramSettings newFileSettings();
+
 }  // namespace corvena

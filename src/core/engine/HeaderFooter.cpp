@@ -31,12 +31,6 @@ private:
     std::array<std::array<bool, 4>, 4> m_taken{};
 };
 
-struct Item {
-    ItemPlace place;
-    std::string text;
-    int row = 0;
-};
-
 }  // namespace
 
 std::string dateText(const std::optional<CalendarDate>& date) {
@@ -48,30 +42,13 @@ std::string dateText(const std::optional<CalendarDate>& date) {
            std::to_string(date->year);
 }
 
-void HeaderFooter::draw(bool firstPage, PrintDevice& device, FontHandle normalFont,
-                        const PageGeometry& g) {
-    m_pageNumber = firstPage ? 1 : m_pageNumber + 1;
+std::array<HeaderFooter::Item, 3> HeaderFooter::placedItems() const {
     const ProgramSettings& s = m_settings;
-    if (s.WantTitle != 1 && s.WantPageNum != 1 && s.WantDate != 1 && s.WantHeaderSep != 1 &&
-        s.WantFooterSep != 1) {
-        return;
-    }
-
-    const FontHandle headerFont = createHeaderFont(device, normalFont);
-    int lh = 0;
-    FontHandle before;
-    if (headerFont) {
-        before = device.selectFont(headerFont);
-        if (before) {
-            lh = device.textMetrics().height;
-            device.selectFont(before);
-        }
-    }
-
     Item title{titlePlace(s), m_inputs.title};
     Item pageNumber{pageNumberPlace(s), "Page " + std::to_string(m_pageNumber)};
     Item date{datePlace(s), dateText(m_inputs.date)};
 
+    // Each place has three rows; the items claim them in this order.
     RowTable header;
     if (pageNumber.place.wanted && pageNumber.place.header) {
         pageNumber.row = header.take(pageNumber.place.horz, 3);
@@ -92,46 +69,56 @@ void HeaderFooter::draw(bool firstPage, PrintDevice& device, FontHandle normalFo
     if (pageNumber.place.wanted && !pageNumber.place.header) {
         pageNumber.row = footer.takeFirstFree(pageNumber.place.horz, {1, 2, 3});
     }
+    return {std::move(title), std::move(pageNumber), std::move(date)};
+}
 
-    if (before) {
-        for (const Item* item : {&title, &pageNumber, &date}) {
-            if (!item->place.wanted || item->text.empty()) {
-                continue;
-            }
-            int y;
-            if (item->place.header) {
-                y = g.top - (4 - item->row) * lh - (s.WantHeaderSep == 1 ? 3 : 0);
-            } else {
-                y = g.bottom + (item->row - 1) * lh + 1 + (s.WantFooterSep == 1 ? 3 : 0);
-            }
-            int x = g.left;
-            HorizontalAlign align = HorizontalAlign::Left;
-            if (item->place.horz == 2) {
-                // Summed wide: the edges may lie far apart at the ends of the int range.
-                x = static_cast<int>((static_cast<long long>(g.left) + g.right) / 2);
-                align = HorizontalAlign::Center;
-            } else if (item->place.horz == 3) {
-                x = g.right;
-                align = HorizontalAlign::Right;
-            }
-            device.selectFont(headerFont);
-            device.setTextAlign(TextAlign{align, VerticalAlign::Top});
-            device.extTextOut(Point{x, y}, Rect{g.left, y, g.right + 1, y + lh}, item->text, {});
-        }
+void HeaderFooter::drawItem(const Item& item, PrintDevice& device, FontHandle headerFont,
+                            int rowHeight, const PageGeometry& g) const {
+    const ProgramSettings& s = m_settings;
+    const int y = item.place.header
+                      ? g.top - (4 - item.row) * rowHeight - (s.WantHeaderSep == 1 ? 3 : 0)
+                      : g.bottom + (item.row - 1) * rowHeight + 1 + (s.WantFooterSep == 1 ? 3 : 0);
+    int x = g.left;
+    HorizontalAlign align = HorizontalAlign::Left;
+    if (item.place.horz == 2) {
+        // Summed wide: the edges may lie far apart at the ends of the int range.
+        x = static_cast<int>((static_cast<long long>(g.left) + g.right) / 2);
+        align = HorizontalAlign::Center;
+    } else if (item.place.horz == 3) {
+        x = g.right;
+        align = HorizontalAlign::Right;
+    }
+    device.selectFont(headerFont);
+    device.setTextAlign(TextAlign{align, VerticalAlign::Top});
+    device.extTextOut(Point{x, y}, Rect{g.left, y, g.right + 1, y + rowHeight}, item.text, {});
+}
+
+void HeaderFooter::draw(bool firstPage, PrintDevice& device, FontHandle normalFont,
+                        const PageGeometry& g) {
+    m_pageNumber = firstPage ? 1 : m_pageNumber + 1;
+    const ProgramSettings& s = m_settings;
+    if (s.WantTitle != 1 && s.WantPageNum != 1 && s.WantDate != 1 && s.WantHeaderSep != 1 &&
+        s.WantFooterSep != 1) {
+        return;
     }
 
+    const HeaderFont headerFont(device, normalFont);
+    const HeaderFont::Measure measured = headerFont.measure();
+    if (measured.previous) {
+        for (const Item& item : placedItems()) {
+            if (item.place.wanted && !item.text.empty()) {
+                drawItem(item, device, headerFont.handle(), measured.rowHeight, g);
+            }
+        }
+    }
     if (s.WantHeaderSep == 1) {
         device.drawLine(Point{g.left, g.top - 2}, Point{g.right + 1, g.top - 2});
     }
     if (s.WantFooterSep == 1) {
         device.drawLine(Point{g.left, g.bottom + 2}, Point{g.right + 1, g.bottom + 2});
     }
-
-    if (before) {
-        device.selectFont(before);
-    }
-    if (headerFont) {
-        device.deleteFont(headerFont);
+    if (measured.previous) {
+        device.selectFont(measured.previous);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,17 @@ public:
     int pageNumber() const { return m_pageNumber; }
 
 private:
+    struct Item {
+        ItemPlace place;
+        std::string text;
+        int row = 0;  ///< 1..3 within its place
+    };
+
+    /// The title, page number and date with the rows they take.
+    std::array<Item, 3> placedItems() const;
+    void drawItem(const Item& item, PrintDevice& device, FontHandle headerFont, int rowHeight,
+                  const PageGeometry& geometry) const;
+
     const ProgramSettings& m_settings;
     HeaderInputs m_inputs;
     int m_pageNumber = 0;

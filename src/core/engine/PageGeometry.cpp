@@ -42,25 +42,35 @@ ItemPlace datePlace(const ProgramSettings& s) {
     return placeOf(s.WantDate, s.DateHorz, s.DateVert);
 }
 
-FontHandle createHeaderFont(PrintDevice& device, FontHandle normalFont) {
-    std::optional<LogicalFont> font = device.fontDescription(normalFont);
-    if (!font) {
-        return FontHandle{};
+HeaderFont::HeaderFont(PrintDevice& device, FontHandle normalFont) : m_device(device) {
+    if (std::optional<LogicalFont> font = device.fontDescription(normalFont)) {
+        font->Weight = 700;
+        m_font = device.createFont(*font);
     }
-    font->Weight = 700;
-    return device.createFont(*font);
+}
+
+HeaderFont::~HeaderFont() {
+    if (m_font) {
+        m_device.deleteFont(m_font);
+    }
+}
+
+HeaderFont::Measure HeaderFont::measure() const {
+    Measure measured;
+    if (m_font) {
+        measured.previous = m_device.selectFont(m_font);
+        if (measured.previous) {
+            measured.rowHeight = m_device.textMetrics().height;
+            m_device.selectFont(measured.previous);
+        }
+    }
+    return measured;
 }
 
 PageGeometry computePageGeometry(PrintDevice& device, FontHandle normalFont,
                                  const ProgramSettings& settings) {
     PageGeometry g;
-    if (const FontHandle headerFont = createHeaderFont(device, normalFont)) {
-        if (const FontHandle before = device.selectFont(headerFont)) {
-            g.rowHeight = device.textMetrics().height;
-            device.selectFont(before);
-        }
-        device.deleteFont(headerFont);
-    }
+    g.rowHeight = HeaderFont(device, normalFont).measure().rowHeight;
 
     const double px = device.deviceCaps(DeviceCap::LogPixelsX);
     const double py = device.deviceCaps(DeviceCap::LogPixelsY);

@@ -31,9 +31,30 @@ ItemPlace titlePlace(const ProgramSettings& settings);
 ItemPlace pageNumberPlace(const ProgramSettings& settings);
 ItemPlace datePlace(const ProgramSettings& settings);
 
-/// The bold variant of the normal print font that headers and footers use;
-/// none when it cannot be made.
-FontHandle createHeaderFont(PrintDevice& device, FontHandle normalFont);
+/// The bold variant of the normal print font that headers and footers use,
+/// made on the device and deleted with this object.
+class HeaderFont {
+public:
+    HeaderFont(PrintDevice& device, FontHandle normalFont);
+    ~HeaderFont();
+    HeaderFont(const HeaderFont&) = delete;
+    HeaderFont& operator=(const HeaderFont&) = delete;
+
+    /// None when the font could not be made.
+    FontHandle handle() const { return m_font; }
+
+    /// The font as measured: selected for a moment, then the device's font
+    /// selected again.
+    struct Measure {
+        FontHandle previous;  ///< the font that was selected; none when it could not be
+        int rowHeight = 0;    ///< the height of a header or footer row
+    };
+    Measure measure() const;
+
+private:
+    PrintDevice& m_device;
+    FontHandle m_font;
+};
 
 /// Works out the body box from the margins, the printer's page and printable
 /// area, and the rows the header and footer need.

@@ -8,7 +8,7 @@
 namespace corvena {
 namespace {
 
-constexpr int kFontsTopic = 170;
+constexpr int kFontsTopic = topic::Fonts;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ bool PrintBatch::checksPass() {
         return false;
     };
     if (m_list.empty()) {
-        return refuse("No filename entered.", 20);
+        return refuse("No filename entered.", topic::SelectingFiles);
     }
     if (s.NormalFont.Points == 0) {
         return refuse(
@@ -48,13 +48,14 @@ bool PrintBatch::checksPass() {
     }
     switch (checkPrinterMargins(m_services.printer, s)) {
         case MarginFit::NoPrinter:
-            return refuse("Problems accessing information about your printer.", 285);
+            return refuse("Problems accessing information about your printer.",
+                          topic::PrinterProblems);
         case MarginFit::Outside:
             messages.showMessage(helpMessage(
                 "The margins specified are outwith the margins allowed by the printer driver.  "
                 "This might have been caused by changing the printer without changing "
                 "Format-Margins/Tabs.",
-                45));
+                topic::Margins));
             return m_openMarginsDialog();
         case MarginFit::Fits:
             break;

@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "core/base/HelpTopics.h"
 #include "core/engine/DeviceArithmetic.h"
 
 namespace corvena {
 namespace {
 
-constexpr int kFontsTopic = 170;
+constexpr int kFontsTopic = topic::Fonts;
 
 }  // namespace
 

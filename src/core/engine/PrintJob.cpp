@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/app/FileList.h"
+#include "core/base/HelpTopics.h"
 #include "core/comments/CommentScanner.h"
 #include "core/comments/LanguageSelection.h"
 #include "core/engine/CharMetrics.h"
@@ -21,8 +22,8 @@
 namespace corvena {
 namespace {
 
-constexpr int kClipboardTopic = 160;
-constexpr int kPrinterTopic = 285;
+constexpr int kClipboardTopic = topic::Clipboard;
+constexpr int kPrinterTopic = topic::PrinterProblems;
 
 Message clipboardMessage(const char* text) {
     return helpMessage(text, kClipboardTopic);
@@ -74,6 +75,10 @@ private:
     std::optional<PrintJobResult> openFile();
     std::optional<PrintJobResult> copyClipboard();
     std::optional<PrintJobResult> confirmChangedClipboard(LanguageId& language);
+    /// Opens the file or copies the clipboard; the clipboard may change the language.
+    std::optional<PrintJobResult> openSource(LanguageId& language);
+    /// Installs the abort procedure and starts the document and its first page.
+    bool startDocument(PrintDevice& device);
     PrintJobResult printLines(PrintDevice& device, const PrintFonts& fonts,
                               const CharMetrics& metrics, LanguageId language);
     PrintJobResult finish(PrintDevice& device, PrintJobResult reason);
@@ -89,7 +94,6 @@ private:
     std::optional<CalendarDate> m_sourceDate;
     bool m_cancelRequested = false;
     bool m_pageEndFailed = false;
-    bool m_progressShown = false;
 };
 
 std::optional<PrintJobResult> Job::checkClipboardAvailable() {
@@ -179,6 +183,60 @@ std::optional<PrintJobResult> Job::confirmChangedClipboard(LanguageId& language)
     return std::nullopt;
 }
 
+std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
+    if (m_entry.isClipboard) {
+        if (auto failed = checkClipboardAvailable()) {
+            return failed;
+        }
+        if (auto failed = copyClipboard()) {
+            return failed;
+        }
+        if (auto failed = confirmChangedClipboard(language)) {
+            return failed;
+        }
+        m_clipboardSource.emplace(m_clipboardCopy);
+        return std::nullopt;
+    }
+    if (auto failed = openFile()) {
+        return failed;
+    }
+    if (language == LanguageId::Basic) {
+        if (!savedAsText(m_file)) {
+            m_file.close();
+            m_s.messages.showMessage(
+                helpMessage("This .BAS file (" + m_displayName +
+                                ") does not appear to have been 'saved as text'.  Skipping.",
+                            topic::BasicLanguage));
+            return PrintJobResult::FileUnavailable;
+        }
+        m_file.seek(0);
+    }
+    m_sourceSize = m_file.size().value_or(0);
+    return std::nullopt;
+}
+
+bool Job::startDocument(PrintDevice& device) {
+    device.setAbortProc([this] {
+        if (m_s.progress.pumpCancelled()) {
+            m_cancelRequested = true;
+        }
+        return !m_cancelRequested;
+    });
+    if (device.startDoc(m_documentName) < 0) {
+        const std::string reason = device.lastError();
+        if (!reason.empty()) {
+            m_s.messages.showMessage(helpMessage(
+                "The document " + m_documentName + " could not be started: " + reason + ".",
+                kPrinterTopic));
+        }
+        return false;
+    }
+    device.startPage();
+    m_cancelRequested = false;
+    m_pageEndFailed = false;
+    return true;
+}
+
 PrintJobResult Job::run() {
     LanguageId language = chooseLanguage();
     if (language == LanguageId::Unknown) {
@@ -201,59 +259,15 @@ PrintJobResult Job::run() {
     }
     const CharMetrics metrics = prepareCharMetrics(*device, fonts->normal(), fonts->comment(),
                                                    m_s.settings.CharSpacingFactor);
-
-    if (m_entry.isClipboard) {
-        if (auto failed = checkClipboardAvailable()) {
-            return *failed;
-        }
-        if (auto failed = copyClipboard()) {
-            return *failed;
-        }
-        if (auto failed = confirmChangedClipboard(language)) {
-            return *failed;
-        }
-        m_clipboardSource.emplace(m_clipboardCopy);
-    } else {
-        if (auto failed = openFile()) {
-            return *failed;
-        }
-        if (language == LanguageId::Basic) {
-            if (!savedAsText(m_file)) {
-                m_file.close();
-                m_s.messages.showMessage(
-                    helpMessage("This .BAS file (" + m_displayName +
-                                    ") does not appear to have been 'saved as text'.  Skipping.",
-                                130));
-                return PrintJobResult::FileUnavailable;
-            }
-            m_file.seek(0);
-        }
-        m_sourceSize = m_file.size().value_or(0);
+    if (auto failed = openSource(language)) {
+        return *failed;
     }
-
-    device->setAbortProc([this] {
-        if (m_s.progress.pumpCancelled()) {
-            m_cancelRequested = true;
-        }
-        return !m_cancelRequested;
-    });
-    if (device->startDoc(m_documentName) < 0) {
-        const std::string reason = device->lastError();
-        if (!reason.empty()) {
-            m_s.messages.showMessage(helpMessage(
-                "The document " + m_documentName + " could not be started: " + reason + ".",
-                kPrinterTopic));
-        }
+    if (!startDocument(*device)) {
         return PrintJobResult::DocumentNotStarted;
     }
-    device->startPage();
-    m_cancelRequested = false;
-    m_pageEndFailed = false;
 
     m_s.progress.begin(m_displayName);
-    m_progressShown = true;
     m_s.progress.setPercent(0);
-
     const PrintJobResult result = printLines(*device, *fonts, metrics, language);
     m_s.progress.end();
     return result;

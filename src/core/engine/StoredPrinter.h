@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/ProfileFile.h"
+#include "core/base/HelpTopics.h"
 #include "core/base/MessageHost.h"
 #include "core/engine/PrinterChoice.h"
 #include "core/engine/PrinterStore.h"
@@ -46,7 +47,7 @@ public:
     static constexpr std::string_view kPdfFolderKey = "PdfFolder";
     /// The built-in printer's paper when it is not the system's default.
     static constexpr std::string_view kPdfPaperKey = "PdfPaper";
-    static constexpr int kPrinterHelpTopic = 75;
+    static constexpr int kPrinterHelpTopic = topic::PrinterSetup;
 
     /// defaultPdfFolder is the built-in printer's folder when the
     /// configuration names none. postPrintSetup posts the command that opens

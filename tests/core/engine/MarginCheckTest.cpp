@@ -39,7 +39,7 @@ class CheckPrinterMargins : public ::testing::TestWithParam<MarginCase> {};
 
 TEST_P(CheckPrinterMargins, AgainstTheTestDevice) {
     test::FakePrinterStore printer;
-    ProgramSettings s = test::newFileSettings();
+    ProgramSettings s = newFileSettings();
     s.LeftMargin = GetParam().left;
     s.RightMargin = GetParam().right;
     s.TopMargin = GetParam().top;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckPrinterMarginsNoPrinter, TellsThereIsNone) {
     test::FakePrinterStore printer;
     printer.noDevice = true;
-    EXPECT_EQ(checkPrinterMargins(printer, test::newFileSettings()), MarginFit::NoPrinter);
+    EXPECT_EQ(checkPrinterMargins(printer, newFileSettings()), MarginFit::NoPrinter);
 }
 
 struct EntryCase {

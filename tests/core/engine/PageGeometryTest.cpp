@@ -38,7 +38,7 @@ TEST_P(PageGeometryExtremes, SaturatesInsteadOfOverflowing) {
     font.Height = -42;
     font.PitchAndFamily = 49;
     const FontHandle normal = device.createFont(font);
-    ProgramSettings settings = test::newFileSettings();
+    ProgramSettings settings = newFileSettings();
     c.change(settings);
     const PageGeometry g = computePageGeometry(device, normal, settings);
     EXPECT_EQ(g.headerRows, 1);

@@ -23,7 +23,7 @@ TEST(PrintFonts, MadeAndReleasedWithTheInitialFontSelectedAgain) {
     TraceDevice device(sink);
     const FontHandle initial = device.selectedFont();
     test::FakeMessageHost messages;
-    const ProgramSettings settings = test::newFileSettings();
+    const ProgramSettings settings = newFileSettings();
     {
         auto fonts = createPrintFonts(device, settings.NormalFont, settings.BoldFont, messages);
         ASSERT_TRUE(fonts.has_value());
@@ -56,7 +56,7 @@ TEST_P(PrintFontsFailure, ShowsItsMessageAndLeavesNoFont) {
     TraceDevice device(sink, {}, GetParam().failures);
     const FontHandle initial = device.selectedFont();
     test::FakeMessageHost messages;
-    const ProgramSettings settings = test::newFileSettings();
+    const ProgramSettings settings = newFileSettings();
     EXPECT_FALSE(createPrintFonts(device, settings.NormalFont, settings.BoldFont, messages));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], helpMessage(GetParam().message, 170));
