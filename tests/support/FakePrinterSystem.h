@@ -71,6 +71,8 @@ public:
         return std::make_unique<TraceDevice>(sink);
     }
 
+    void beginBatch() override { ++batchesBegun; }
+
     std::vector<Queue> queues;
     std::optional<std::string> defaultQueueName;
     /// The built-in printer's own device mode; none: it cannot be made.
@@ -80,6 +82,7 @@ public:
 
     std::vector<PrinterChoice> dialogGiven;
     std::vector<DeviceRequest> devicesAsked;
+    int batchesBegun = 0;
     StringTraceSink sink;
 
 private:

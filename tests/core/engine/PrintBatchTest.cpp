@@ -54,6 +54,16 @@ TEST_F(PrintBatchTest, ThePrinterLearnsWhenABatchBegins) {
     EXPECT_EQ(h.printer.batchesBegun, 2);
 }
 
+TEST_F(PrintBatchTest, APrinterThatCannotTakeTheBatchStopsItBeforeAnySource) {
+    add("a.c", "a\n");
+    h.printer.refuseBatch = "The folder /x for the PDF files could not be made: Permission denied.";
+    const BatchReport report = h.printBatch();
+    EXPECT_FALSE(report.started);
+    EXPECT_TRUE(report.results.empty());
+    EXPECT_TRUE(documents().empty());
+    EXPECT_EQ(h.messages.shown, std::vector<Message>{helpMessage(h.printer.refuseBatch, 285)});
+}
+
 TEST_F(PrintBatchTest, AMissingFileOnlyShowsItsMessage) {
     add("a.c", "a\n");
     const std::string gone = add("b.c", "b\n");

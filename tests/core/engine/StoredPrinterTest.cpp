@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "support/FakeMessageHost.h"
 #include "support/FakePrinterSystem.h"
 #include "support/MemoryProfileStorage.h"
+#include "support/Process.h"
 
 namespace corvena {
 namespace {
@@ -384,6 +386,45 @@ TEST_F(StoredPrinterTest, AnUnknownModeChangesNothing) {
     EXPECT_EQ(printer.choice(), queueChoice("Office", kA4, false));
     EXPECT_TRUE(system.dialogGiven.empty());
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// ---- the built-in printer's folder and paper ---------------------------------
+
+TEST_F(StoredPrinterTest, ABatchOnTheBuiltInPrinterMakesItsFolderWithItsParents) {
+    test::TempDir dir;
+    printer.setChoice(pdfChoice(dir.file("listings/2026/december"), false));
+    std::string problem;
+    EXPECT_TRUE(printer.beginBatch(problem)) << problem;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("listings/2026/december")));
+    EXPECT_EQ(system.batchesBegun, 1);
+}
+
+TEST_F(StoredPrinterTest, AFolderThatCannotBeMadeRefusesTheBatch) {
+    test::TempDir dir;
+    const std::string file = dir.write("plain", "not a folder\n");
+    printer.setChoice(pdfChoice(file + "/sub", false));
+    std::string problem;
+    EXPECT_FALSE(printer.beginBatch(problem));
+    EXPECT_EQ(problem,
+              "The folder " + file + "/sub for the PDF files could not be made: Not a directory.");
+    EXPECT_EQ(system.batchesBegun, 0);
+    EXPECT_EQ(test::readFile(file), "not a folder\n");
+}
+
+TEST_F(StoredPrinterTest, AQueueNeedsNoFolder) {
+    printer.setChoice(queueChoice("Office", kA4, false));
+    std::string problem;
+    EXPECT_TRUE(printer.beginBatch(problem));
+    EXPECT_EQ(problem, "");
+}
+
+TEST_F(StoredPrinterTest, TheConfiguredPaperReplacesTheBuiltInPrintersOwn) {
+    storage.files["CORV20.INI"] = "[Platform]\nPdfPaper=Legal\n";
+    ASSERT_TRUE(printer.selectPrinter("PDF"));
+    EXPECT_EQ(printer.choice().devMode->paper, "Legal");
+    // A queue keeps its own paper.
+    ASSERT_TRUE(printer.selectPrinter("Office"));
+    EXPECT_EQ(printer.choice().devMode->paper, "A4");
 }
 
 // ---- orientation ------------------------------------------------------------
