@@ -209,7 +209,7 @@ metainfo=/usr/share/metainfo/$app_id.metainfo.xml
 appstream_output=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
   fail "appstreamcli validate: $appstream_output"
 echo "appstreamcli validate --no-net $metainfo:"
-echo "$appstream_output" | sed 's/^/    /'
+echo "$appstream_output" | sed -e '/^$/d' -e 's/^/    /'
 grep -q "<release version=\"$version\"" "$metainfo" || fail "$metainfo has no release $version"
 mkdir "$work/tree"
 dpkg-deb -x "$deb" "$work/tree"
