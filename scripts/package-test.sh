@@ -76,7 +76,7 @@ mapfile -t debs < <(find "$root/out" -maxdepth 1 -name 'corvena_*.deb')
 deb=${debs[0]}
 version=$(dpkg-deb --field "$deb" Version)
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in fonts-liberation2 fontconfig libqt6gui6 libqt6printsupport6 libpaper1; do
+for needed in fonts-liberation2 fontconfig libqt6gui6 libqt6printsupport6 libqt6widgets6 libqt6network6 libqt6svg6 libpaper1; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "the package does not depend on $needed: $depends"
 done
 

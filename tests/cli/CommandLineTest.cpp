@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "usage: corvena scan [--config FILE] [--lang NAME|NUMBER] [--json] "
                  "[--color[=WHEN]] FILE..."},
         HelpCase{"PrintersShort", {"printers", "-h"}, "usage: corvena printers [--config FILE]"},
-        HelpCase{"Program", {"-h"}, "usage: corvena <command> [options] FILE..."}),
+        HelpCase{"Program", {"-h"}, "usage: corvena [FILE...]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineTest, AnEmptyFileNameIsAUsageError) {

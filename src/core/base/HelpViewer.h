@@ -7,6 +7,8 @@ class HelpViewer {
 public:
     virtual ~HelpViewer() = default;
     virtual void showTopic(int topic) = 0;
+    /// Closes the help window when it is open (the program ends).
+    virtual void close() {}
 };
 
 }  // namespace corvena

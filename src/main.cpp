@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,11 +8,14 @@
 #include "cli/PrintCommand.h"
 #include "cli/PrintersCommand.h"
 #include "cli/ScanCommand.h"
+#include "gui/DesktopProgram.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: corvena <command> [options] FILE...\n"
+    "usage: corvena [FILE...]\n"
+    "       corvena <command> [options] FILE...\n"
+    "Without a command, the desktop program starts with the files in its list.\n"
     "commands:\n"
     "  print    print sources on a printer, to PDF files or on the test device\n"
     "  printers list the printers and show the default one\n"
@@ -18,16 +23,23 @@ constexpr std::string_view kUsage =
     "Run 'corvena <command> --help' for the options of a command,\n"
     "'corvena --version' for the version.\n";
 
+bool hasDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-        return 2;
-    }
-    const std::string& command = args.front();
-    const std::span<const std::string> rest(args.data() + 1, args.size() - 1);
+    const std::string command = args.empty() ? std::string() : args.front();
+    const std::span<const std::string> rest =
+        args.empty() ? std::span<const std::string>() : std::span(args).subspan(1);
     if (command == "print") {
         return corvena::cli::runPrintCommand(rest);
     }
@@ -45,6 +57,12 @@ int main(int argc, char** argv) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "corvena: unknown command '%s'\n%s", command.c_str(), kUsage.data());
-    return 2;
+    if (!hasDisplay()) {
+        std::fputs(
+            "corvena: there is no display for the desktop program; 'corvena print FILE...' "
+            "prints from the command line ('corvena --help' tells more)\n",
+            stderr);
+        return 2;
+    }
+    return corvena::runDesktopProgram(args, CORVENA_VERSION);
 }

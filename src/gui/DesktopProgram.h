@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/app/Clock.h"
+#include "core/app/Configuration.h"
+#include "core/engine/StoredPrinter.h"
+#include "core/program/HelpRequests.h"
+#include "core/program/MainWindow.h"
+#include "gui/DialogHost.h"
+#include "gui/HelpWindow.h"
+#include "gui/KeyFilter.h"
+#include "gui/MainWindowWidget.h"
+#include "gui/MessageBoxes.h"
+#include "gui/ProgressWindow.h"
+#include "qt/PdfPrinterStore.h"
+#include "qt/QtPrinterSystem.h"
+
+namespace corvena {
+
+/// The desktop program once Qt runs: its configuration, printers, help,
+/// message boxes, dialogs and main window, wired together. Tests build one
+/// with a configuration of their own and drive its window.
+class DesktopProgram {
+public:
+    struct Options {
+        std::optional<std::string> configPath;  ///< none: found as usual
+        std::vector<std::string> names;         ///< the sources given at start
+        bool namesGiven = false;
+        std::string currentDir;
+        std::string version;
+    };
+
+    explicit DesktopProgram(Options options);
+    ~DesktopProgram();
+
+    /// False when the main window could not be made.
+    bool ready() const { return m_window.built(); }
+    void show();
+
+    MainWindowWidget& window() { return m_window; }
+    MainWindow& mainWindow() { return *m_mainWindow; }
+    HelpWindow& helpWindow() { return m_helpWindow; }
+    HelpRequests& help() { return m_help; }
+    QtMessageHost& messageBoxes() { return m_boxes; }
+    QtDialogHost& dialogs() { return m_dialogs; }
+    ProgressWindow& progress() { return m_progress; }
+    Configuration& configuration() { return *m_configuration; }
+    StoredPrinter& printer() { return m_printer; }
+    PdfPrinterStore& pdfPrinter() { return m_pdf; }
+
+private:
+    std::unique_ptr<Configuration> m_configuration;
+    HelpWindow m_helpWindow;
+    HelpRequests m_help;
+    QtMessageHost m_boxes;
+    HelpConventionMessages m_messages;
+    PdfPrinterStore m_pdf;
+    QtPrinterSystem m_printers;
+    StoredPrinter m_printer;
+    MainWindowWidget m_window;
+    QtDialogHost m_dialogs;
+    ProgressWindow m_progress;
+    SystemClock m_clock;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<KeyFilter> m_keys;
+};
+
+/// corvena [FILE...]: the desktop program, from start-up to its end. The
+/// names are the command line's arguments. Returns the exit status.
+int runDesktopProgram(std::span<const std::string> names, std::string version);
+
+}  // namespace corvena

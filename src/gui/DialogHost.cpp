@@ -1,0 +1,43 @@
+#include "gui/DialogHost.h"
+
+#include <QTimer>
+
+#include "gui/TemplateRegistry.h"
+
+namespace corvena {
+
+TemplateDialog::TemplateDialog(QWidget* owner, std::string_view templateName) : QDialog(owner) {
+    m_built = buildDialogTemplate(templateName, *this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+ControlBinding& TemplateDialog::bind(DialogBehaviour& behaviour) {
+    m_binding = new ControlBinding(*this, behaviour, [this](int result) { done(result); });
+    behaviour.init(*m_binding);
+    m_binding->connectControls();
+    return *m_binding;
+}
+
+void TemplateDialog::reject() {
+    if (m_binding != nullptr) {
+        m_binding->command(kCancelButton);
+    } else {
+        QDialog::reject();
+    }
+}
+
+int QtDialogHost::runModal(DialogBehaviour& behaviour) {
+    TemplateDialog dialog(m_owner, behaviour.templateName());
+    if (!dialog.built()) {
+        return -1;
+    }
+    dialog.setWindowModality(m_owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.bind(behaviour);
+    dialog.setFixedSize(dialog.sizeHint());
+    if (onShown) {
+        QTimer::singleShot(0, &dialog, [this, &dialog] { onShown(dialog); });
+    }
+    return dialog.exec();
+}
+
+}  // namespace corvena
