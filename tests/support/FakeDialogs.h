@@ -102,7 +102,9 @@ public:
 class FakeHelpViewer : public HelpViewer {
 public:
     void showTopic(int topic) override { topics.push_back(topic); }
+    void close() override { ++closes; }
     std::vector<int> topics;
+    int closes = 0;
 };
 
 }  // namespace corvena::test

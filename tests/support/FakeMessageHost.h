@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "core/base/MessageHost.h"
@@ -13,6 +14,9 @@ class FakeMessageHost : public MessageHost {
 public:
     MessageAnswer showMessage(const Message& message) override {
         shown.push_back(message);
+        if (onShow) {
+            onShow(message);
+        }
         if (!answers.empty()) {
             MessageAnswer answer = answers.front();
             answers.pop_front();
@@ -23,6 +27,8 @@ public:
 
     std::vector<Message> shown;
     std::deque<MessageAnswer> answers;
+    /// Runs while a box is up, as the user's keys would.
+    std::function<void(const Message&)> onShow;
 };
 
 }  // namespace corvena::test
