@@ -33,13 +33,13 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
         const bool inMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
-        const int focused = inMenu ? 0 : ControlBinding::idOf(QApplication::focusWidget());
+        // The key goes to the control with the focus: the one F1 is about.
+        const int focused = inMenu ? 0 : ControlBinding::idOf(watched);
         QTimer::singleShot(0, this, [this, inMenu, focused] { m_help.f1(inMenu, focused); });
         return true;
     }
     if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier &&
-        QApplication::activePopupWidget() == nullptr &&
-        within(QApplication::focusWidget(), m_fileList)) {
+        QApplication::activePopupWidget() == nullptr && within(watched, m_fileList)) {
         QTimer::singleShot(0, this, [this] { m_deleteInList(); });
         return true;
     }

@@ -32,12 +32,11 @@ void ProgressWindow::begin(std::string_view displayName) {
     m_cancelled = false;
     m_shown = ~0u;
     m_dialog = std::make_unique<TemplateDialog>(m_mainWindow, templateName());
-    m_dialog->setWindowModality(Qt::NonModal);
+    // Modal to the main window, which so takes no input while a source
+    // prints; the help window stays usable.
+    m_dialog->setWindowModality(m_mainWindow != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     m_dialog->bind(*this);
     m_dialog->setFixedSize(m_dialog->sizeHint());
-    if (m_mainWindow != nullptr) {
-        m_mainWindow->setEnabled(false);
-    }
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
@@ -65,9 +64,6 @@ bool ProgressWindow::pumpCancelled() {
 }
 
 void ProgressWindow::end() {
-    if (m_mainWindow != nullptr) {
-        m_mainWindow->setEnabled(true);
-    }
     m_dialog.reset();
 }
 

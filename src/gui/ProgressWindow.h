@@ -11,9 +11,9 @@
 namespace corvena {
 
 /// The progress dialog of a print job ("PROGRESS_DLG"): the source's name as
-/// caption, the percentage done and Cancel. While it is up the main window
-/// takes no input; the program stays responsive because the job pumps
-/// events through it.
+/// caption, the percentage done and Cancel. It is modal to the main window,
+/// which so takes no input while it is up; the program stays responsive
+/// because the job pumps events through it.
 class ProgressWindow : public PrintProgress, private DialogBehaviour {
 public:
     static constexpr int kPercent = 800;
