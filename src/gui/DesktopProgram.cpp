@@ -113,7 +113,6 @@ int runDesktopProgram(std::span<const std::string> names, std::string version) {
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvena"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvena"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.corvena.Corvena"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvena-64.png")));
 

@@ -1,5 +1,6 @@
 #include "gui/DialogHost.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include "gui/TemplateRegistry.h"
@@ -26,12 +27,20 @@ void TemplateDialog::reject() {
     }
 }
 
+QWidget* topOwner(QWidget* owner) {
+    // Over a window that is modal itself (the progress dialog of a print)
+    // the new one goes on top of it, or neither would take input.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : owner;
+}
+
 int QtDialogHost::runModal(DialogBehaviour& behaviour) {
-    TemplateDialog dialog(m_owner, behaviour.templateName());
+    QWidget* owner = topOwner(m_owner);
+    TemplateDialog dialog(owner, behaviour.templateName());
     if (!dialog.built()) {
         return -1;
     }
-    dialog.setWindowModality(m_owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.bind(behaviour);
     dialog.setFixedSize(dialog.sizeHint());
     if (onShown) {

@@ -29,6 +29,10 @@ private:
     ControlBinding* m_binding = nullptr;
 };
 
+/// The window a new modal window belongs to: the modal window on top when
+/// there is one, else the given owner.
+QWidget* topOwner(QWidget* owner);
+
 /// Runs dialogs modally over the main window: modal to that window only, so
 /// that the help window stays usable beside them.
 class QtDialogHost : public DialogHost {

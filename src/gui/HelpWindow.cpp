@@ -37,6 +37,10 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window), m_browser(new QTextBrow
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_browser);
+    auto* hide = new QAction(this);
+    hide->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(hide, &QAction::triggered, this, &HelpWindow::close);
+    addAction(hide);
     resize(640, 560);
 }
 

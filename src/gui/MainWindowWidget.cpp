@@ -94,9 +94,11 @@ FileSelection MainWindowWidget::selectFiles(const FileSelectionRequest& request)
     if (request.folder) {
         dialog.setDirectory(QString::fromStdString(*request.folder));
     }
+    dialog.resize(760, 480);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
         QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
         help->setText(QStringLiteral("&Help"));
+        help->setIcon(QIcon::fromTheme("help-contents", QIcon(":/icons/buttons/help.svg")));
         help->setProperty(ControlBinding::kIdProperty, kHelpButton);
         const int topic = request.helpTopic;
         connect(buttons, &QDialogButtonBox::helpRequested, this,

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "gui/ControlBinding.h"
+#include "gui/DialogHost.h"
 
 namespace corvena {
 namespace {
@@ -19,7 +20,7 @@ QAbstractButton* addButton(QMessageBox& box, QMessageBox::StandardButton which, 
 }  // namespace
 
 MessageAnswer QtMessageHost::showMessage(const Message& message) {
-    QWidget* owner = message.ownedByMainWindow ? m_mainWindow : nullptr;
+    QWidget* owner = message.ownedByMainWindow ? topOwner(m_mainWindow) : nullptr;
     QMessageBox box(owner);
     box.setWindowTitle(QString::fromStdString(message.caption));
     box.setText(QString::fromStdString(message.text));
