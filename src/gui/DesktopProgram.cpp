@@ -79,9 +79,8 @@ DesktopProgram::DesktopProgram(Options options)
                                        MessageButtons::Ok, 0, false});
     }
     m_printer.getPrinterSettings(PrinterSettingsMode::Default);
-    MainWindowServices services{*m_configuration, m_printer,  m_help,  m_messages, m_dialogs,
-                                m_window,         m_progress, nullptr, m_clock};
-    std::error_code ignored;
+    MainWindowServices services{*m_configuration, m_printer,  m_help,       m_messages, m_dialogs,
+                                m_window,         m_progress, &m_clipboard, m_clock};
     m_mainWindow = std::make_unique<MainWindow>(services, std::move(options.names),
                                                 options.namesGiven, options.currentDir);
     const std::string version = options.version;

@@ -16,6 +16,7 @@
 #include "gui/MainWindowWidget.h"
 #include "gui/MessageBoxes.h"
 #include "gui/ProgressWindow.h"
+#include "gui/QtClipboard.h"
 #include "qt/PdfPrinterStore.h"
 #include "qt/QtPrinterSystem.h"
 
@@ -65,6 +66,7 @@ private:
     QtDialogHost m_dialogs;
     ProgressWindow m_progress;
     SystemClock m_clock;
+    QtClipboard m_clipboard;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<KeyFilter> m_keys;
 };

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,16 @@
 
 namespace corvena {
 namespace {
+
+/// A click on the widget as the window system delivers it: lost when a
+/// modal window blocks the widget's window.
+void clickAsUser(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      widget->mapTo(window, widget->rect().center()));
+    QApplication::processEvents();
+}
 
 /// The desktop program over a configuration in a folder of its own, printing
 /// on the built-in PDF printer into that folder.
@@ -223,7 +234,7 @@ TEST_F(DesktopTest, CancelInTheProgressDialogAbandonsTheSourceAndAsksAboutTheRes
     std::string question;
     program->messageBoxes().onShown = [&](QMessageBox& box) {
         question = box.text().toStdString();
-        box.button(QMessageBox::Yes)->click();
+        clickAsUser(box.button(QMessageBox::Yes));
     };
     std::string caption;
     QTimer::singleShot(0, &program->window(), [&] {
@@ -232,7 +243,7 @@ TEST_F(DesktopTest, CancelInTheProgressDialogAbandonsTheSourceAndAsksAboutTheRes
         caption = progress->windowTitle().toStdString();
         // The main window takes no input while a source prints.
         EXPECT_EQ(QApplication::activeModalWidget(), progress);
-        qobject_cast<QAbstractButton*>(progress->binding()->widget(kCancelButton))->click();
+        clickAsUser(progress->binding()->widget(kCancelButton));
     });
     button(MainWindow::kPrint)->click();
     EXPECT_EQ(caption, "a.c");
@@ -272,11 +283,11 @@ TEST_P(WarningChoices, DecideThisSourceAndTheNextWarnings) {
                     .rfind("Source file might be binary (non-text).  Character found is ASCII 1.",
                            0),
                 0u);
-            qobject_cast<QAbstractButton*>(dialog.binding()->widget(c.radio))->click();
-            qobject_cast<QAbstractButton*>(dialog.binding()->widget(c.button))->click();
+            // As the user would: input that a modal window blocks is lost.
+            clickAsUser(dialog.binding()->widget(c.radio));
+            clickAsUser(dialog.binding()->widget(c.button));
         } else {
-            qobject_cast<QAbstractButton*>(dialog.binding()->widget(ContentWarningDialog::kYes))
-                ->click();
+            clickAsUser(dialog.binding()->widget(ContentWarningDialog::kYes));
         }
     };
     button(MainWindow::kPrint)->click();
@@ -322,11 +333,44 @@ TEST_F(DesktopTest, AboutShowsTheVersion) {
     EXPECT_EQ(name, "Corvena v0.1.0");
 }
 
-TEST_F(DesktopTest, TheSettingsCommandsOfLaterWorkAreGreyed) {
+TEST_F(DesktopTest, GetTakesTheClipboardTextWhichThenPrints) {
     start();
-    EXPECT_FALSE(controls().isEnabled(MainWindow::kGet));
-    EXPECT_TRUE(controls().isEnabled(MainWindow::kSelect));
-    EXPECT_TRUE(controls().isEnabled(MainWindow::kMenuAbout));
+    QGuiApplication::clipboard()->setText(QStringLiteral("int clip; /* from the clipboard */\n"));
+    std::vector<std::string> shown;
+    program->dialogs().onShown = [&](TemplateDialog& dialog) {
+        shown.push_back(dialog.windowTitle().toStdString());
+        EXPECT_TRUE(dialog.binding()->isChecked(163));  // Generic, the first time
+        EXPECT_EQ(dialog.binding()->text(171), "");
+        clickAsUser(dialog.binding()->widget(152));  // C
+        QTest::keyClicks(dialog.binding()->widget(171), "Sort routine and more text");
+        clickAsUser(dialog.binding()->widget(kOkButton));
+    };
+    clickAsUser(button(MainWindow::kGet));
+    EXPECT_EQ(shown, std::vector<std::string>{"Clipboard Format"});
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0].rfind("Sort routine and mo, Rtrvd ", 0), 0u) << entries()[0];
+    EXPECT_EQ(controls().text(MainWindow::kCount), "1");
+
+    button(MainWindow::kPrint)->click();
+    const std::string pdf = dir.file("pdf/Clipboard.pdf");
+    ASSERT_TRUE(std::filesystem::is_regular_file(pdf));
+    const std::string text = test::runTool({"pdftotext", pdf, "-"}).out;
+    EXPECT_NE(text.find("int clip; /* from the clipboard */"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sort routine and mo"), std::string::npos) << text;
+    EXPECT_EQ(entries()[0].rfind("Sort routine and mo, Prntd ", 0), 0u) << entries()[0];
+}
+
+TEST_F(DesktopTest, GetWithNoTextOnTheClipboardSaysSo) {
+    start();
+    QGuiApplication::clipboard()->clear();
+    std::string said;
+    program->messageBoxes().onShown = [&](QMessageBox& box) {
+        said = box.text().toStdString();
+        box.defaultButton()->click();
+    };
+    button(MainWindow::kGet)->click();
+    EXPECT_EQ(said, "There is no text in the clipboard that Corvena can print.");
+    EXPECT_TRUE(entries().empty());
 }
 
 }  // namespace

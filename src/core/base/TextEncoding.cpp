@@ -108,6 +108,35 @@ char32_t windows1252ToUnicode(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
 }
 
+std::optional<unsigned char> unicodeToWindows1252(char32_t code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+        return static_cast<unsigned char>(code);
+    }
+    for (std::size_t i = 0; i < kWindows1252High.size(); ++i) {
+        if (kWindows1252High[i] == code) {
+            return static_cast<unsigned char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string utf8ToWindows1252(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t code = 0;
+        std::size_t length = decodeUtf8(utf8, code);
+        if (length == 0) {
+            length = 1;
+            code = 0xFFFD;
+        }
+        const std::optional<unsigned char> byte = unicodeToWindows1252(code);
+        bytes += byte ? static_cast<char>(*byte) : '?';
+        utf8.remove_prefix(length);
+    }
+    return bytes;
+}
+
 void appendJsonBytes(std::string& out, std::string_view bytes) {
     out += '"';
     for (char byte : bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ std::size_t decodeUtf8(std::string_view text, char32_t& code);
 /// code page leaves unassigned keep their C1 value (U+0081, U+008D, U+008F,
 /// U+0090, U+009D), so that they still measure like other glyphs.
 char32_t windows1252ToUnicode(unsigned char byte);
+
+/// The Windows-1252 byte of a Unicode character; none when the code page has
+/// no byte for it.
+std::optional<unsigned char> unicodeToWindows1252(char32_t code);
+
+/// UTF-8 text as Windows-1252 bytes, each character without a byte (and
+/// each invalid sequence) becoming "?".
+std::string utf8ToWindows1252(std::string_view utf8);
 
 /// Appends bytes as a JSON string, each byte b as the character U+00bb
 /// (so the bytes can be told back exactly from the text).

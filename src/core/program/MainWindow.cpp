@@ -62,7 +62,17 @@ MainWindow::MainWindow(MainWindowServices services, std::vector<std::string> sta
       m_policy(PresetAnswers{}, services.messages, &m_warningPrompt),
       m_warnings(m_modes, m_policy),
       m_startupNames(std::move(startupNames)),
-      m_namesGiven(namesGiven) {}
+      m_namesGiven(namesGiven) {
+    if (services.clipboard != nullptr) {
+        m_capture = std::make_unique<ClipboardCapture>(*services.clipboard, m_clipboardPrompt,
+                                                       services.messages, services.clock);
+        m_commands[kGet] = [this] {
+            if (m_capture->get(m_list, m_clipboard, settings())) {
+                showList();
+            }
+        };
+    }
+}
 
 void MainWindow::setDialog(int command, DialogFactory factory) {
     m_dialogs[command] = std::move(factory);
@@ -296,6 +306,11 @@ void MainWindow::selectionChanged(int id, DialogControls& controls) {
     if (id == kList) {
         m_list.select(controls.selectedIndex(kList));
     }
+}
+
+void MainWindow::applySettings() {
+    updateCommands();
+    minimizedChanged(m_s.window.isMinimized());
 }
 
 void MainWindow::minimizedChanged(bool minimized) {

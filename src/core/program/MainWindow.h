@@ -18,6 +18,7 @@
 #include "core/engine/PrintPolicy.h"
 #include "core/engine/PrintProgress.h"
 #include "core/engine/StoredPrinter.h"
+#include "core/program/ClipboardCapture.h"
 #include "core/program/HelpRequests.h"
 #include "core/program/MainWindowPlatform.h"
 
@@ -98,6 +99,12 @@ public:
     /// The desktop session ends: the list is saved as at closing.
     void sessionEnding();
 
+    /// The settings changed the window's rules (Preferences): "Clear All
+    /// Files" and the top-most state follow them at once.
+    void applySettings();
+    /// The content warnings' modes, which live as long as the window.
+    WarningModes& warningModes() { return m_modes; }
+
     const FileList& list() const { return m_list; }
     const ClipboardState& clipboard() const { return m_clipboard; }
     /// The filters of the file selection dialog, in order.
@@ -130,6 +137,7 @@ private:
     ClipboardFormatDialogPrompt m_clipboardPrompt;
     PrintPolicy m_policy;
     ContentWarnings m_warnings;
+    std::unique_ptr<ClipboardCapture> m_capture;
     std::map<int, DialogFactory> m_dialogs;
     bool m_printSetup = false;
     std::map<int, std::function<void()>> m_commands;

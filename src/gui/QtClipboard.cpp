@@ -1,0 +1,27 @@
+#include "gui/QtClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "core/base/TextEncoding.h"
+
+namespace corvena {
+
+ClipboardAccess::TextFormat QtClipboard::availableText() const {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasText() ? TextFormat::Text : TextFormat::None;
+}
+
+std::optional<std::string> QtClipboard::data(TextFormat format) {
+    if (format == TextFormat::None) {
+        return std::nullopt;
+    }
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) {
+        return std::nullopt;
+    }
+    return utf8ToWindows1252(data->text().toStdString());
+}
+
+}  // namespace corvena
