@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "core/base/HelpTopics.h"
 #include "core/dialogs/AboutDialog.h"
 #include "core/program/CommandLine.h"
 #include "gui/SingleInstance.h"
@@ -87,6 +88,7 @@ DesktopProgram::DesktopProgram(Options options)
     m_mainWindow->setDialog(MainWindow::kMenuAbout, [version] {
         return std::make_unique<AboutDialog>(version, "December 2026");
     });
+    m_mainWindow->setCommand(MainWindow::kPreview, [this] { openPreview(); });
     m_window.bind(*m_mainWindow);
     m_keys = std::make_unique<KeyFilter>(
         m_help, m_window.binding()->widget(MainWindow::kList),
@@ -98,6 +100,23 @@ DesktopProgram::DesktopProgram(Options options)
 
 DesktopProgram::~DesktopProgram() {
     qApp->removeEventFilter(m_keys.get());
+}
+
+void DesktopProgram::openPreview() {
+    const std::optional<SourceEntry> entry = m_mainWindow->highlightedSource();
+    if (!entry) {
+        m_messages.showMessage(helpMessage("No filename entered.", topic::SelectingFiles));
+        return;
+    }
+    m_preview.reset();
+    auto preview = std::make_unique<PreviewWindow>(
+        &m_window, m_mainWindow->previewServices(), m_printer, *entry,
+        [this](const SourceEntry& printed) { m_mainWindow->printSource(printed); });
+    if (!preview->start()) {
+        return;
+    }
+    m_preview = std::move(preview);
+    m_preview->show();
 }
 
 void DesktopProgram::show() {

@@ -15,6 +15,7 @@
 #include "gui/KeyFilter.h"
 #include "gui/MainWindowWidget.h"
 #include "gui/MessageBoxes.h"
+#include "gui/PreviewWindow.h"
 #include "gui/ProgressWindow.h"
 #include "gui/QtClipboard.h"
 #include "qt/PdfPrinterStore.h"
@@ -49,6 +50,12 @@ public:
     QtMessageHost& messageBoxes() { return m_boxes; }
     QtDialogHost& dialogs() { return m_dialogs; }
     ProgressWindow& progress() { return m_progress; }
+    /// The preview on screen; none when it is closed.
+    PreviewWindow* preview() {
+        return m_preview && m_preview->isVisible() ? m_preview.get() : nullptr;
+    }
+    /// The Preview command: the highlighted entry as it will print.
+    void openPreview();
     Configuration& configuration() { return *m_configuration; }
     StoredPrinter& printer() { return m_printer; }
     PdfPrinterStore& pdfPrinter() { return m_pdf; }
@@ -69,6 +76,7 @@ private:
     QtClipboard m_clipboard;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<KeyFilter> m_keys;
+    std::unique_ptr<PreviewWindow> m_preview;
 };
 
 /// corvena [FILE...]: the desktop program, from start-up to its end. The

@@ -69,7 +69,10 @@ std::string resolveConfigPath(const ConfigPathInputs& inputs) {
     if (isSet(inputs.configVariable)) {
         return *inputs.configVariable;
     }
-    if (!inputs.executableDir.empty() && inputs.executableDirWritable) {
+    // An installed program run by root finds /usr/bin writable; settings do
+    // not belong there.
+    if (!inputs.executableDir.empty() && inputs.executableDirWritable &&
+        (!inputs.executableDirIsSystem || inputs.executableDirHasConfig)) {
         return joinPath(inputs.executableDir, kConfigFileName);
     }
     // Relative XDG paths are invalid and ignored.
@@ -94,6 +97,11 @@ ConfigPathInputs gatherConfigPathInputs(std::optional<std::string> configOption)
     if (slash != std::string::npos) {
         inputs.executableDir = slash == 0 ? "/" : executable.substr(0, slash);
         inputs.executableDirWritable = ::access(inputs.executableDir.c_str(), W_OK | X_OK) == 0;
+        const std::string& dir = inputs.executableDir;
+        inputs.executableDirIsSystem = dir.rfind("/usr/", 0) == 0 || dir == "/usr" ||
+                                       dir == "/bin" || dir == "/sbin";
+        inputs.executableDirHasConfig =
+            ::access(joinPath(dir, kConfigFileName).c_str(), F_OK) == 0;
     }
     inputs.xdgConfigHome = environmentValue("XDG_CONFIG_HOME");
     inputs.home = environmentValue("HOME");

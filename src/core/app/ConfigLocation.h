@@ -15,6 +15,10 @@ struct ConfigPathInputs {
     std::optional<std::string> configVariable;  ///< CORVENA_CONFIG, when set
     std::string executableDir;                  ///< empty when unknown
     bool executableDirWritable = false;
+    /// A folder of the system's installed programs (/usr/..., /bin, /sbin):
+    /// the program keeps no settings there unless a file is there already.
+    bool executableDirIsSystem = false;
+    bool executableDirHasConfig = false;  ///< CORV20.INI is there already
     std::optional<std::string> xdgConfigHome;  ///< XDG_CONFIG_HOME, when set
     std::optional<std::string> home;           ///< HOME, when known
 
@@ -23,7 +27,8 @@ struct ConfigPathInputs {
 
 /// The configuration file's path, the first that applies: the --config file;
 /// the CORVENA_CONFIG file; CORV20.INI in the executable's directory when
-/// that directory is writable; CORV20.INI in $XDG_CONFIG_HOME/corvena (an
+/// that directory is writable and is not a folder of the system's installed
+/// programs (unless the file is there already); CORV20.INI in $XDG_CONFIG_HOME/corvena (an
 /// absolute XDG_CONFIG_HOME only), else in $HOME/.config/corvena. Without a
 /// home it falls back to the executable's directory, then to the current
 /// directory. Empty values count as unset.

@@ -63,7 +63,7 @@ bool PrintBatch::checksPass() {
     return true;
 }
 
-BatchReport PrintBatch::run() {
+BatchReport PrintBatch::run(std::optional<std::size_t> only) {
     BatchReport report;
     if (!checksPass()) {
         return report;
@@ -78,7 +78,9 @@ BatchReport PrintBatch::run() {
     ClipboardState& clipboard = m_services.clipboardState;
     bool clipboardPrinted = false;
     bool clipboardFailed = false;
-    for (std::size_t i = 0; i < m_list.size(); ++i) {
+    const std::size_t first = only.value_or(0);
+    const std::size_t last = only ? std::min(*only + 1, m_list.size()) : m_list.size();
+    for (std::size_t i = first; i < last; ++i) {
         m_services.warnings.armForSource();
         m_list.select(i);
         const SourceEntry entry{m_list.at(i), m_list.at(i) == clipboard.entryText};
@@ -98,7 +100,7 @@ BatchReport PrintBatch::run() {
                 break;
             case PrintJobResult::Cancelled:
             case PrintJobResult::DocumentNotStarted:
-                stop = i + 1 < m_list.size() && m_services.policy.cancelRest();
+                stop = i + 1 < last && m_services.policy.cancelRest();
                 break;
             default:
                 break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/app/FileList.h"
@@ -23,7 +24,8 @@ public:
     PrintBatch(PrintServices& services, FileList& list, std::function<bool()> openMarginsDialog)
         : m_services(services), m_list(list), m_openMarginsDialog(std::move(openMarginsDialog)) {}
 
-    BatchReport run();
+    /// Prints every entry, or only the entry at `only` (the preview's Print).
+    BatchReport run(std::optional<std::size_t> only = std::nullopt);
 
 private:
     bool checksPass();

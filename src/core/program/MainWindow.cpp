@@ -242,14 +242,37 @@ void MainWindow::clearAll() {
     showList();
 }
 
-void MainWindow::print() {
+std::optional<SourceEntry> MainWindow::highlightedSource() const {
+    const std::optional<std::size_t> highlighted = m_list.selection();
+    if (!highlighted || *highlighted >= m_list.size()) {
+        return std::nullopt;
+    }
+    const std::string& text = m_list.at(*highlighted);
+    return SourceEntry{text, text == m_clipboard.entryText};
+}
+
+PreviewServices MainWindow::previewServices() {
+    return PreviewServices{settings(),    m_s.messages, m_policy,           m_warnings,
+                           m_s.clipboard, m_clipboard,  &m_clipboardPrompt, m_s.clock};
+}
+
+void MainWindow::printSource(const SourceEntry& entry) {
+    for (std::size_t i = 0; i < m_list.size(); ++i) {
+        if (m_list.at(i) == entry.text) {
+            print(i);
+            return;
+        }
+    }
+}
+
+void MainWindow::print(std::optional<std::size_t> only) {
     PrintServices services{settings(),  m_s.messages,       m_policy,   m_s.printer,  m_s.clipboard,
                            m_clipboard, &m_clipboardPrompt, m_warnings, m_s.progress, m_s.clock};
     PrintBatch batch(services, m_list, [this] {
         auto found = m_dialogs.find(kMenuMargins);
         return found != m_dialogs.end() && m_s.dialogs.runModal(*found->second()) == kOkButton;
     });
-    batch.run();
+    batch.run(only);
     showList();
 }
 

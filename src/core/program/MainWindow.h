@@ -21,6 +21,7 @@
 #include "core/program/ClipboardCapture.h"
 #include "core/program/HelpRequests.h"
 #include "core/program/MainWindowPlatform.h"
+#include "core/program/PrintPreview.h"
 
 namespace corvena {
 
@@ -105,6 +106,15 @@ public:
     /// The content warnings' modes, which live as long as the window.
     WarningModes& warningModes() { return m_modes; }
 
+    /// The highlighted entry, as the print job takes it; none when nothing is
+    /// highlighted.
+    std::optional<SourceEntry> highlightedSource() const;
+    /// What a preview needs to run the print job as printing runs it.
+    PreviewServices previewServices();
+    /// Prints one entry of the list as the Print command prints them all
+    /// (the preview's Print); the entry is found again by its text.
+    void printSource(const SourceEntry& entry);
+
     const FileList& list() const { return m_list; }
     const ClipboardState& clipboard() const { return m_clipboard; }
     /// The filters of the file selection dialog, in order.
@@ -121,7 +131,7 @@ private:
     void selectFiles();
     void removeHighlighted();
     void clearAll();
-    void print();
+    void print(std::optional<std::size_t> only = std::nullopt);
     void saveFileList();
     void updateCommands();
 

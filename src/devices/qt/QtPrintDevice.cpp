@@ -65,7 +65,18 @@ QtPrintDevice::QtPrintDevice(PdfOptions options) : m_pdf(std::move(options)) {
     createInitialFont();
 }
 
-QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {
+QtPrintDevice::QtPrintDevice(ScreenOptions options)
+    : m_screen(std::move(options)), m_mode(Mode::Screen) {
+    m_resolutionX = m_screen.resolutionX;
+    m_resolutionY = m_screen.resolutionY;
+    m_physicalPage = m_screen.physicalPage;
+    m_printingOffset = m_screen.printingOffset;
+    m_printable = m_screen.printable;
+    createInitialFont();
+}
+
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
+    : m_printer(std::move(printer)), m_mode(Mode::Printer) {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     }
@@ -128,6 +139,12 @@ int QtPrintDevice::startDoc(std::string_view documentName) {
         return fail("A document is already open on this device.");
     }
     const QString title = nameToQString(documentName);
+    if (isScreen()) {
+        m_screenPage = 0;
+        m_screenDocument = std::string(documentName);
+        m_state = State::InDocument;
+        return 1;
+    }
     if (isPdf()) {
         const QString path =
             m_pdf.outputPathFor ? m_pdf.outputPathFor(documentName) : m_pdf.outputPath;
@@ -179,6 +196,11 @@ int QtPrintDevice::startPage() {
     if (m_state != State::InDocument) {
         return fail(m_state == State::Idle ? "No document is open." : "A page is already started.");
     }
+    if (isScreen()) {
+        beginScreenPage();
+        m_state = State::InPage;
+        return 1;
+    }
     if (m_pdfWriter) {
         const QRect sheet =
             QPageLayout(m_pdf.pageSize, m_pdf.orientation, QMarginsF()).fullRectPoints();
@@ -199,6 +221,14 @@ int QtPrintDevice::endPage() {
         return fail(m_state == State::Idle ? "No document is open." : "No page is started.");
     }
     m_state = State::InDocument;
+    if (isScreen()) {
+        if (m_painter.isActive()) {
+            m_painter.end();
+        }
+        if (m_screen.pageDone) {
+            m_screen.pageDone(m_screenDocument, m_screenPage);
+        }
+    }
     if (m_abortProc) {
         const AbortProc proc = m_abortProc;  // the procedure may replace itself
         if (!proc()) {
@@ -215,7 +245,7 @@ int QtPrintDevice::endPage() {
     if (isPdf() && m_output.failed()) {
         return fail(m_output.error().toStdString());
     }
-    if (!isPdf() && m_printer->printerState() == QPrinter::Error) {
+    if (m_mode == Mode::Printer && m_printer->printerState() == QPrinter::Error) {
         return fail("The printer reported an error.");
     }
     return 1;
@@ -226,6 +256,9 @@ int QtPrintDevice::endDoc() {
         return fail("No document is open.");
     }
     m_state = State::Idle;
+    if (isScreen()) {
+        return 1;
+    }
     if (m_pdfWriter) {
         const bool finished = m_pdfWriter->finish();
         m_pdfWriter.reset();
@@ -325,7 +358,7 @@ void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text
                                std::span<const std::int16_t> advances) {
     const DeviceFont* font = selected();
     if (m_state != State::InPage || font == nullptr || text.empty() || clip.right <= clip.left ||
-        clip.bottom <= clip.top) {
+        clip.bottom <= clip.top || (isScreen() && !m_painter.isActive())) {
         return;
     }
     const std::size_t count = text.size();
@@ -429,7 +462,7 @@ void QtPrintDevice::drawPlacedGlyphs(const DeviceFont& font, int baseline, const
 }
 
 void QtPrintDevice::drawLine(Point from, Point to) {
-    if (m_state != State::InPage) {
+    if (m_state != State::InPage || (isScreen() && !m_painter.isActive())) {
         return;
     }
     // A one-pixel pen is centred on its path: move the path to the middle of
@@ -510,6 +543,12 @@ void QtPrintDevice::configurePdfWriter(const QString& title) {
 
 void QtPrintDevice::abandonDocument() {
     m_state = State::Idle;
+    if (isScreen()) {
+        if (m_painter.isActive()) {
+            m_painter.end();
+        }
+        return;
+    }
     if (isPdf()) {
         m_pdfWriter.reset();
         if (m_painter.isActive()) {
@@ -526,6 +565,26 @@ void QtPrintDevice::abandonDocument() {
     if (!m_printer->outputFileName().isEmpty() && file.isFile() && !file.isSymLink()) {
         QFile::remove(file.filePath());
     }
+}
+
+void QtPrintDevice::beginScreenPage() {
+    ++m_screenPage;
+    QImage* image = m_screen.pageImage ? m_screen.pageImage(m_screenPage) : nullptr;
+    if (image == nullptr || image->isNull() || m_physicalPage.x <= 0 || m_physicalPage.y <= 0) {
+        return;
+    }
+    image->fill(Qt::white);
+    if (!m_painter.begin(image)) {
+        return;
+    }
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    // The whole sheet fills the image; device units start at the printable
+    // area's corner.
+    m_painter.scale(double(image->width()) / m_physicalPage.x,
+                    double(image->height()) / m_physicalPage.y);
+    m_painter.translate(m_printingOffset.x, m_printingOffset.y);
+    m_painter.setPen(rulePen());
 }
 
 int QtPrintDevice::fail(std::string reason) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -50,8 +51,27 @@ public:
         bool deterministic = false;
     };
 
+    /// The pages of a printer drawn on screen: the printer's measures, the
+    /// pages painted on images the caller gives.
+    struct ScreenOptions {
+        int resolutionX = kPdfResolution;
+        int resolutionY = kPdfResolution;
+        Point physicalPage;
+        Point printingOffset;
+        Point printable;
+        /// The image each page is painted on, the whole sheet scaled to its
+        /// size; none leaves the page undrawn. Pages count from 1.
+        std::function<QImage*(int page)> pageImage;
+        /// Called when a page has ended, painted or not, with the document's
+        /// name.
+        std::function<void(std::string_view document, int page)> pageDone;
+    };
+
     /// A device writing PDF files; the whole page is printable.
     explicit QtPrintDevice(PdfOptions options);
+    /// A device that paints the pages of a printer on images, as they will
+    /// print: the same measures, fonts and positions.
+    explicit QtPrintDevice(ScreenOptions options);
     /// A device printing through the given printer. Its margins are set to
     /// the printer's minimum, so the printable area is all the printer can
     /// reach.
@@ -66,7 +86,8 @@ public:
     void setOutputPath(const QString& path);
     /// PDF devices: fixed metadata, so identical input gives identical bytes.
     void setDeterministic(bool deterministic);
-    bool isPdf() const { return m_printer == nullptr; }
+    bool isPdf() const { return m_mode == Mode::Pdf; }
+    bool isScreen() const { return m_mode == Mode::Screen; }
     /// The family of the font file a handle draws with; empty for none.
     QString resolvedFamily(FontHandle font) const;
 
@@ -98,6 +119,7 @@ public:
 
 private:
     enum class State { Idle, InDocument, InPage };
+    enum class Mode { Pdf, Printer, Screen };
 
     std::unique_ptr<DeviceFont> makeFont(const LogicalFont& description);
     void createInitialFont();
@@ -117,6 +139,8 @@ private:
                           bool partlyOutside);
     /// Ends the painter and drops whatever the document produced.
     void abandonDocument();
+    /// Screen devices: the next page, painted on its image when it has one.
+    void beginScreenPage();
     int fail(std::string reason);
 
     // PDF devices
@@ -126,6 +150,11 @@ private:
     std::unique_ptr<PdfWriter> m_pdfWriter;  // the open document, when it is ours
     // printer devices
     std::unique_ptr<QPrinter> m_printer;
+    // screen devices
+    ScreenOptions m_screen;
+    int m_screenPage = 0;
+    std::string m_screenDocument;
+    Mode m_mode = Mode::Pdf;
 
     QPagedPaintDevice* m_device = nullptr;
     QPainter m_painter;

@@ -62,6 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
                          i.configVariable.reset();
                      }),
                      "/usr/local/bin/CORV20.INI"},
+        LocationCase{"a system folder of programs keeps no new settings", with([](auto& i) {
+                         i.configOption.reset();
+                         i.configVariable.reset();
+                         i.executableDirIsSystem = true;
+                     }),
+                     "/xdg/corvena/CORV20.INI"},
+        LocationCase{"a system folder's existing settings are used", with([](auto& i) {
+                         i.configOption.reset();
+                         i.configVariable.reset();
+                         i.executableDirIsSystem = true;
+                         i.executableDirHasConfig = true;
+                     }),
+                     "/usr/local/bin/CORV20.INI"},
         LocationCase{"empty variable counts as unset", with([](auto& i) {
                          i.configOption.reset();
                          i.configVariable = "";

@@ -1,0 +1,41 @@
+#include "qt/ScreenCanvas.h"
+
+#include <cmath>
+
+#include "devices/qt/QtPrintDevice.h"
+
+namespace corvena {
+
+std::unique_ptr<PrintDevice> ScreenCanvas::deviceFor(int page) {
+    m_pagesEnded = 0;
+    // The printer's own device tells its measures; nothing is printed on it.
+    const std::unique_ptr<PrintDevice> printer = m_printer.createPrinterDC();
+    if (!printer) {
+        return nullptr;
+    }
+    QtPrintDevice::ScreenOptions options;
+    options.resolutionX = printer->deviceCaps(DeviceCap::LogPixelsX);
+    options.resolutionY = printer->deviceCaps(DeviceCap::LogPixelsY);
+    options.physicalPage = printer->physicalPageSize();
+    options.printingOffset = printer->printingOffset();
+    options.printable = {printer->deviceCaps(DeviceCap::HorzRes),
+                         printer->deviceCaps(DeviceCap::VertRes)};
+    if (options.resolutionX <= 0 || options.resolutionY <= 0) {
+        return nullptr;
+    }
+    m_paperInches = QSizeF(double(options.physicalPage.x) / options.resolutionX,
+                           double(options.physicalPage.y) / options.resolutionY);
+    const QSize pixels(std::max(1, int(std::lround(m_paperInches.width() * m_resolution))),
+                       std::max(1, int(std::lround(m_paperInches.height() * m_resolution))));
+    options.pageImage = [this, page, pixels](int painted) -> QImage* {
+        if (painted != page) {
+            return nullptr;
+        }
+        m_image = QImage(pixels, QImage::Format_RGB32);
+        return &m_image;
+    };
+    options.pageDone = [this](std::string_view, int ended) { m_pagesEnded = ended; };
+    return std::make_unique<QtPrintDevice>(std::move(options));
+}
+
+}  // namespace corvena
