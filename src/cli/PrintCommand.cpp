@@ -21,6 +21,7 @@
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintBatch.h"
 #include "devices/trace/TracePrinterStore.h"
+#include "qt/PreviewPrinter.h"
 #include "qt/QtPrinterSystem.h"
 
 namespace corvena::cli {
@@ -37,6 +38,9 @@ constexpr std::string_view kUsage =
     "  --output DIR            the built-in printer PDF, writing into DIR (made when missing)\n"
     "  --landscape, --portrait the orientation (default: the printer's)\n"
     "  --paper NAME            the paper: Letter, A4, Legal, ... (default: the printer's)\n"
+    "  --preview DIR           draw each page as the printer would print it, as PNG images\n"
+    "                          DIR/<name>-<page>.png, instead of printing\n"
+    "  --preview-dpi N         pixels per inch of paper in the images (default 100)\n"
     "  --trace FILE            print on the test device, appending its operations to FILE\n"
     "  --trace-dpi X,Y  --trace-page W,H  --trace-offset X,Y  --trace-printable HR,VR\n"
     "                          measurements of the test device\n"
@@ -53,7 +57,9 @@ constexpr std::string_view kUsage =
 
 constexpr CommandUsage kCommand{"print", kUsage};
 
-constexpr std::array<OptionSpec, 18> kOptions{{
+constexpr std::array<OptionSpec, 20> kOptions{{
+    {"preview", ValueKind::Required},
+    {"preview-dpi", ValueKind::Required},
     {"config", ValueKind::Required},
     {"printer", ValueKind::Required},
     {"landscape", ValueKind::None},
@@ -86,6 +92,7 @@ struct PrintRequest {
     PresetAnswers answers;
     DevModeOptions devMode;
     std::optional<TraceGeometry> trace;  ///< none: print on a printer
+    int previewResolution = 100;
     std::optional<CalendarDate> today;
 };
 
@@ -195,6 +202,13 @@ std::string conflictIn(const ParsedOptions& options) {
     if (options.has("output") && options.has("trace")) {
         return "--output and --trace cannot be used together";
     }
+    if (options.has("preview") && (options.has("trace") || options.has("output"))) {
+        return "--preview draws the pages instead of printing them; it cannot be used with "
+               "--trace or --output";
+    }
+    if (options.has("preview-dpi") && !options.has("preview")) {
+        return "--preview-dpi needs --preview";
+    }
     for (const char* name : {"printer", "landscape", "portrait", "paper"}) {
         if (options.has(name) && options.has("trace")) {
             return std::string("--") + name + " cannot be used with --trace";
@@ -220,6 +234,15 @@ std::optional<int> parseRequest(std::span<const std::string> args, PrintRequest&
     const auto binary = printOrSkip(options, "binary", false, problem);
     const auto formFeeds = printOrSkip(options, "formfeed", true, problem);
     auto geometry = traceGeometry(options, problem);
+    if (auto dpi = options.last("preview-dpi"); dpi && problem.empty()) {
+        const std::string& text = *dpi;
+        auto [end, ec] =
+            std::from_chars(text.data(), text.data() + text.size(), request.previewResolution);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+            request.previewResolution < 10 || request.previewResolution > 600) {
+            problem = "--preview-dpi takes a number from 10 to 600, not '" + text + "'";
+        }
+    }
     if (auto today = options.last("today"); today && problem.empty()) {
         request.today = parseDate(*today);
         if (!request.today) {
@@ -344,6 +367,7 @@ int print(const PrintRequest& request) {
     ConsoleProgress progress(stderr, !options.has("quiet") && ::isatty(STDERR_FILENO) != 0);
     ConsoleMessageHost messages(stderr, &progress);
     std::unique_ptr<CliPrinters> printers;
+    std::unique_ptr<PreviewPrinter> preview;
     PrinterStore* printer = nullptr;
     if (request.trace) {
         printer = &trace.printer();
@@ -354,6 +378,11 @@ int print(const PrintRequest& request) {
             return kExitCannotRun;
         }
         printer = &printers->stored();
+        if (auto folder = options.last("preview")) {
+            preview =
+                std::make_unique<PreviewPrinter>(*printer, *folder, request.previewResolution);
+            printer = preview.get();
+        }
     }
 
     PrintPolicy policy(request.answers, messages);
@@ -372,6 +401,11 @@ int print(const PrintRequest& request) {
     PrintBatch batch(services, list, [] { return false; });
     const BatchReport report = batch.run();
     if (request.trace && !trace.finish()) {
+        return kExitCannotRun;
+    }
+    if (preview && preview->failedImages() > 0) {
+        std::fprintf(stderr, "corvena: %d page images could not be written\n",
+                     preview->failedImages());
         return kExitCannotRun;
     }
     return exitStatusOf(report, list.size());

@@ -259,6 +259,12 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+void PreviewWindow::zoomTo(double dotsPerInch) {
+    m_customResolution = std::clamp(dotsPerInch, kMinResolution, kMaxResolution);
+    m_zoom = Zoom::Custom;
+    draw();
+}
+
 void PreviewWindow::zoomBy(bool in) {
     const double current = resolutionFor(m_zoom);
     m_customResolution =

@@ -36,6 +36,8 @@ public:
     /// Shows a page, from 1; out-of-range pages are brought into range.
     void showPage(int page);
     void setZoom(Zoom zoom);
+    /// A zoom of its own: pixels per inch of paper.
+    void zoomTo(double dotsPerInch);
     /// Draws the source again with the current settings (F5).
     void refresh();
 
@@ -54,7 +56,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+public:
+    /// The resolution the zoom draws at, in pixels per inch of paper.
     double resolutionFor(Zoom zoom) const;
+
+private:
     void zoomBy(bool in);
     void addKey(QKeySequence key, std::function<void()> action);
     void draw();
