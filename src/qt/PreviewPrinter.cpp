@@ -23,16 +23,12 @@ std::unique_ptr<PrintDevice> PreviewPrinter::createPrinterDC() {
     if (!printer) {
         return nullptr;
     }
-    QtPrintDevice::ScreenOptions options;
-    options.resolutionX = printer->deviceCaps(DeviceCap::LogPixelsX);
-    options.resolutionY = printer->deviceCaps(DeviceCap::LogPixelsY);
-    options.physicalPage = printer->physicalPageSize();
-    options.printingOffset = printer->printingOffset();
-    options.printable = {printer->deviceCaps(DeviceCap::HorzRes),
-                         printer->deviceCaps(DeviceCap::VertRes)};
-    if (options.resolutionX <= 0 || options.resolutionY <= 0) {
+    std::optional<QtPrintDevice::ScreenOptions> measures =
+        QtPrintDevice::screenOptionsLike(*printer);
+    if (!measures) {
         return nullptr;
     }
+    QtPrintDevice::ScreenOptions& options = *measures;
     const QSize pixels(
         std::max(1, int(std::lround(options.physicalPage.x * m_resolution / options.resolutionX))),
         std::max(1, int(std::lround(options.physicalPage.y * m_resolution / options.resolutionY))));

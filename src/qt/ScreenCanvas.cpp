@@ -13,16 +13,12 @@ std::unique_ptr<PrintDevice> ScreenCanvas::deviceFor(int page) {
     if (!printer) {
         return nullptr;
     }
-    QtPrintDevice::ScreenOptions options;
-    options.resolutionX = printer->deviceCaps(DeviceCap::LogPixelsX);
-    options.resolutionY = printer->deviceCaps(DeviceCap::LogPixelsY);
-    options.physicalPage = printer->physicalPageSize();
-    options.printingOffset = printer->printingOffset();
-    options.printable = {printer->deviceCaps(DeviceCap::HorzRes),
-                         printer->deviceCaps(DeviceCap::VertRes)};
-    if (options.resolutionX <= 0 || options.resolutionY <= 0) {
+    std::optional<QtPrintDevice::ScreenOptions> measures =
+        QtPrintDevice::screenOptionsLike(*printer);
+    if (!measures) {
         return nullptr;
     }
+    QtPrintDevice::ScreenOptions& options = *measures;
     m_paperInches = QSizeF(double(options.physicalPage.x) / options.resolutionX,
                            double(options.physicalPage.y) / options.resolutionY);
     const QSize pixels(std::max(1, int(std::lround(m_paperInches.width() * m_resolution))),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PageImages.h"
 #include "support/Process.h"
 
 namespace corvena {
@@ -17,27 +18,6 @@ using test::TempDir;
 
 const std::map<std::string, std::string> kSystem{{"CUPS_SERVER", "/nonexistent.sock"},
                                                  {"PAPERSIZE", "letter"}};
-
-/// How far two page images are apart: both brought to a quarter of the same
-/// size (which evens out how each renderer shades a glyph's edges), the share
-/// of pixels whose grey differs by more than 40 %.
-double inkDifference(const QImage& a, const QImage& b) {
-    const QSize size = QSize(std::min(a.width(), b.width()), std::min(a.height(), b.height())) / 4;
-    if (size.isEmpty()) {
-        return 1.0;
-    }
-    const QImage small1 = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage small2 = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    long long differing = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (std::abs(qGray(small1.pixel(x, y)) - qGray(small2.pixel(x, y))) > 102) {
-                ++differing;
-            }
-        }
-    }
-    return double(differing) / (double(size.width()) * size.height());
-}
 
 class PreviewCommandTest : public testing::Test {
 protected:
@@ -77,10 +57,10 @@ TEST_F(PreviewCommandTest, ThePageImagesAreThePdfsPages) {
     EXPECT_NEAR(first.width(), firstRef.width(), 1);
     EXPECT_NEAR(first.height(), firstRef.height(), 1);
     // The same glyphs at the same places: only their edges' shading differs.
-    EXPECT_LT(inkDifference(first, firstRef), 0.001);
-    EXPECT_LT(inkDifference(second, secondRef), 0.001);
+    EXPECT_LT(test::inkDifference(first, firstRef), 0.001);
+    EXPECT_LT(test::inkDifference(second, secondRef), 0.001);
     // The measure tells pages apart.
-    EXPECT_GT(inkDifference(first, secondRef), 0.005);
+    EXPECT_GT(test::inkDifference(first, secondRef), 0.005);
 }
 
 TEST_F(PreviewCommandTest, SourcesOfOneNameGetImagesOfTheirOwn) {

@@ -23,50 +23,15 @@
 #include <vector>
 
 #include "core/dialogs/ContentWarningDialog.h"
+#include "gui/DesktopFixture.h"
 #include "support/Process.h"
 
 namespace corvena {
 namespace {
 
-/// A click on the widget as the window system delivers it: lost when a
-/// modal window blocks the widget's window.
-void clickAsUser(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(window, widget->rect().center()));
-    QApplication::processEvents();
-}
-
-/// The desktop program over a configuration in a folder of its own, printing
-/// on the built-in PDF printer into that folder.
-class DesktopTest : public testing::Test {
+/// The desktop program with its main window's controls at hand.
+class DesktopTest : public test::DesktopFixture {
 protected:
-    void start(const std::vector<std::string>& names = {}, const std::string& extraConfig = "") {
-        {
-            // A new file's settings, the PDF folder, and what the test adds.
-            auto configuration = Configuration::open(dir.file("CORV20.INI"));
-            configuration->file().writeString("Platform", "PdfFolder", dir.file("pdf"));
-            ASSERT_TRUE(configuration->file().flush(nullptr));
-        }
-        dir.write("CORV20.INI", test::readFile(dir.file("CORV20.INI")) + extraConfig);
-        DesktopProgram::Options options;
-        options.configPath = dir.file("CORV20.INI");
-        options.names = names;
-        options.namesGiven = !names.empty();
-        options.currentDir = dir.path();
-        options.version = "0.1.0";
-        program = std::make_unique<DesktopProgram>(std::move(options));
-        ASSERT_TRUE(program->ready());
-        // A box the test does not expect fails it, and is closed.
-        program->messageBoxes().onShown = [](QMessageBox& box) {
-            ADD_FAILURE() << "message: " << box.text().toStdString();
-            box.defaultButton()->click();
-        };
-        program->show();
-        QApplication::processEvents();
-    }
-
     ControlBinding& controls() { return *program->window().binding(); }
     QListWidget* list() { return qobject_cast<QListWidget*>(controls().widget(MainWindow::kList)); }
     std::vector<std::string> entries() { return controls().items(MainWindow::kList); }
@@ -77,17 +42,12 @@ protected:
         QApplication::processEvents();
         return program->helpWindow().isVisible() ? program->helpWindow().currentTopic() : 0;
     }
-    void press(QWidget* widget, Qt::Key key) {
-        QTest::keyClick(widget, key);
-        QApplication::processEvents();
-    }
     std::string file(const std::string& name, const std::string& text = "int x; /* x */\n") {
         return dir.write(name, text);
     }
-
-    test::TempDir dir;
-    std::unique_ptr<DesktopProgram> program;
 };
+
+using test::clickAsUser;
 
 TEST_F(DesktopTest, NamesGivenAtStartAreListedSortedWithTheirCount) {
     file("zed.c");

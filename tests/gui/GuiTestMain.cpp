@@ -9,7 +9,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // Each test's single-instance socket lives in a folder of its own.
+    // The built-in printer's paper follows the system's; the tests' is Letter.
+    if (qEnvironmentVariableIsEmpty("PAPERSIZE")) {
+        qputenv("PAPERSIZE", "letter");
+    }
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -12,53 +12,16 @@
 #include <string>
 
 #include "core/dialogs/ContentWarningDialog.h"
+#include "gui/DesktopFixture.h"
 #include "gui/DesktopProgram.h"
+#include "support/PageImages.h"
 #include "support/Process.h"
 
 namespace corvena {
 namespace {
 
-double inkDifference(const QImage& a, const QImage& b) {
-    const QSize size = QSize(std::min(a.width(), b.width()), std::min(a.height(), b.height())) / 4;
-    if (size.isEmpty()) {
-        return 1.0;
-    }
-    const QImage small1 = a.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage small2 = b.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    long long differing = 0;
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            if (std::abs(qGray(small1.pixel(x, y)) - qGray(small2.pixel(x, y))) > 102) {
-                ++differing;
-            }
-        }
-    }
-    return double(differing) / (double(size.width()) * size.height());
-}
-
-class PreviewWindowTest : public testing::Test {
+class PreviewWindowTest : public test::DesktopFixture {
 protected:
-    void start(const std::vector<std::string>& names) {
-        {
-            auto configuration = Configuration::open(dir.file("CORV20.INI"));
-            configuration->file().writeString("Platform", "PdfFolder", dir.file("pdf"));
-            ASSERT_TRUE(configuration->file().flush(nullptr));
-        }
-        DesktopProgram::Options options;
-        options.configPath = dir.file("CORV20.INI");
-        options.names = names;
-        options.namesGiven = true;
-        options.currentDir = dir.path();
-        options.version = "0.1.0";
-        program = std::make_unique<DesktopProgram>(std::move(options));
-        ASSERT_TRUE(program->ready());
-        program->messageBoxes().onShown = [](QMessageBox& box) {
-            ADD_FAILURE() << "message: " << box.text().toStdString();
-            box.defaultButton()->click();
-        };
-        program->show();
-        QApplication::processEvents();
-    }
     std::string listing(const std::string& name, int lines) {
         std::string text = "/* " + name + " */\n";
         for (int i = 0; i < lines; ++i) {
@@ -71,13 +34,6 @@ protected:
         QApplication::processEvents();
         return program->preview();
     }
-    void press(QWidget* widget, Qt::Key key) {
-        QTest::keyClick(widget, key);
-        QApplication::processEvents();
-    }
-
-    test::TempDir dir;
-    std::unique_ptr<DesktopProgram> program;
 };
 
 TEST_F(PreviewWindowTest, ThePagesShownAreThePagesPrinted) {
@@ -99,9 +55,9 @@ TEST_F(PreviewWindowTest, ThePagesShownAreThePagesPrinted) {
     const QImage secondRef(QString::fromStdString(dir.file("ref-2.png")));
     EXPECT_NEAR(first.width(), firstRef.width(), 1);
     EXPECT_NEAR(first.height(), firstRef.height(), 1);
-    EXPECT_LT(inkDifference(first, firstRef), 0.001);
-    EXPECT_LT(inkDifference(second, secondRef), 0.001);
-    EXPECT_GT(inkDifference(first, secondRef), 0.005);
+    EXPECT_LT(test::inkDifference(first, firstRef), 0.001);
+    EXPECT_LT(test::inkDifference(second, secondRef), 0.001);
+    EXPECT_GT(test::inkDifference(first, secondRef), 0.005);
 }
 
 TEST_F(PreviewWindowTest, PageKeysStayWithinTheSource) {
@@ -128,7 +84,7 @@ TEST_F(PreviewWindowTest, PageKeysStayWithinTheSource) {
 }
 
 TEST_F(PreviewWindowTest, ZoomsGiveTheirSizes) {
-    start({listing("one.c", 10)});
+    start({listing("one.c", 10)}, "[Platform]\nPdfPaper=Letter\n");
     PreviewWindow* preview = openPreview();
     ASSERT_NE(preview, nullptr);
     preview->setZoom(PreviewWindow::Zoom::WholePage);

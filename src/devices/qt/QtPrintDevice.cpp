@@ -65,6 +65,21 @@ QtPrintDevice::QtPrintDevice(PdfOptions options) : m_pdf(std::move(options)) {
     createInitialFont();
 }
 
+std::optional<QtPrintDevice::ScreenOptions> QtPrintDevice::screenOptionsLike(
+    const PrintDevice& printer) {
+    ScreenOptions options;
+    options.resolutionX = printer.deviceCaps(DeviceCap::LogPixelsX);
+    options.resolutionY = printer.deviceCaps(DeviceCap::LogPixelsY);
+    options.physicalPage = printer.physicalPageSize();
+    options.printingOffset = printer.printingOffset();
+    options.printable = {printer.deviceCaps(DeviceCap::HorzRes),
+                         printer.deviceCaps(DeviceCap::VertRes)};
+    if (options.resolutionX <= 0 || options.resolutionY <= 0) {
+        return std::nullopt;
+    }
+    return options;
+}
+
 QtPrintDevice::QtPrintDevice(ScreenOptions options)
     : m_screen(std::move(options)), m_mode(Mode::Screen) {
     m_resolutionX = m_screen.resolutionX;

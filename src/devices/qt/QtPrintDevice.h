@@ -67,6 +67,10 @@ public:
         std::function<void(std::string_view document, int page)> pageDone;
     };
 
+    /// The measures of a printer's device, to draw its pages on screen; none
+    /// when it gives no resolution.
+    static std::optional<ScreenOptions> screenOptionsLike(const PrintDevice& printer);
+
     /// A device writing PDF files; the whole page is printable.
     explicit QtPrintDevice(PdfOptions options);
     /// A device that paints the pages of a printer on images, as they will
