@@ -1,6 +1,5 @@
 #include "core/dialogs/UserDefinedCommentsDialog.h"
 
-#include <algorithm>
 #include <array>
 
 #include "core/base/AsciiCase.h"
@@ -12,22 +11,38 @@ namespace {
 
 constexpr std::string_view kSection = "Custom";
 constexpr std::string_view kXxx = ".XXX";
+/// The characters an extension with "*" keeps, its point and "?" included.
+constexpr std::size_t kPatternLength = 4;
 /// The longest extension the syntax can be bound to while it is active.
 constexpr std::size_t kActiveExtensionLength = 4;
 /// What the settings hold of a text, in bytes, as the configuration file
-/// gives it back at the next start.
+/// gives it back at the next start. The extension is held as file names are,
+/// in UTF-8.
 constexpr std::size_t kStoredLength = 8;
 
-/// The first count characters of UTF-8 text; a byte that starts no valid
-/// sequence counts as one character.
+/// The length in bytes of the character of UTF-8 text at pos; a byte that
+/// starts no valid sequence is a character of its own.
+std::size_t characterAt(std::string_view text, std::size_t pos) {
+    char32_t code = 0;
+    const std::size_t length = decodeUtf8(text.substr(pos), code);
+    return length == 0 ? 1 : length;
+}
+
+/// The first count characters of UTF-8 text.
 std::string firstCharacters(std::string_view text, std::size_t count) {
     std::size_t end = 0;
     for (std::size_t n = 0; n < count && end < text.size(); ++n) {
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8(text.substr(end), code);
-        end += length == 0 ? 1 : length;
+        end += characterAt(text, end);
     }
     return std::string(text.substr(0, end));
+}
+
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += characterAt(text, pos)) {
+        ++count;
+    }
+    return count;
 }
 
 std::string windows1252ToUtf8(std::string_view bytes) {
@@ -66,7 +81,7 @@ std::string UserDefinedCommentsDialog::extensionOf(std::string_view entry) {
     }
     if (const std::size_t star = extension.find('*'); star != std::string::npos) {
         extension.replace(star, std::string::npos, "???");
-        extension.resize(std::min<std::size_t>(extension.size(), 4));
+        extension = firstCharacters(extension, kPatternLength);
     }
     return extension;
 }
@@ -100,13 +115,14 @@ void UserDefinedCommentsDialog::accept(DialogControls& controls) {
             controls.focusAndSelectAll(kExtension);
             return;
         }
-        if (extension.size() > kActiveExtensionLength) {
+        if (characterCount(extension) > kActiveExtensionLength) {
             tell(kInvalidExtension);
             controls.focusAndSelectAll(kExtension);
             return;
         }
     }
-    // Eight characters without a point gain one: more than the settings hold.
+    // Eight characters without a point gain one, and a letter outside ASCII
+    // takes more than one byte: more than the settings hold.
     if (extension.size() > kStoredLength) {
         tell(kInvalidExtension);
         controls.focusAndSelectAll(kExtension);

@@ -174,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         refused("LongRefusedWhileActive", {"abcd", "", "(*", "*)", kOn}, {},
                 {tell(D::kInvalidExtension)}, D::kExtension),
         stored("LongStoredWhileInactive", {"abcd", "", "", ""}, {}, {}, custom(".ABCD")),
+        // Letters outside ASCII count as one character each, but the
+        // settings hold 8 bytes.
+        stored("NonAsciiLettersWhileActive", {"\xC3\xA4\xC3\xB6", "", "<", ">", kOn}, {}, {},
+               custom(".\xC3\xA4\xC3\xB6", "", "<", ">", 1)),
+        refused("NonAsciiLongerThanTheSettingsHold",
+                {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4", "", "", ""}, {}, {tell(D::kInvalidExtension)},
+                D::kExtension),
         stored("StarWhileActive", {"p*", "", "(*", "*)", kOn}, {}, {},
                custom(".P??", "", "(*", "*)", 1))),
     [](const auto& info) { return std::string(info.param.name); });
@@ -301,6 +308,7 @@ TEST(UserDefinedCommentsExtension, IsTheFirstWordWithAPointInCapitals) {
         {"abcdefgh", ".ABCDEFGH"},
         {"abcdefghi", ".ABCDEFGH"},
         {"        c", "."},
+        {"\xC3\xA4\xC3\xB6*", ".\xC3\xA4\xC3\xB6?"},
     };
     for (const ExtensionCase& c : cases) {
         EXPECT_EQ(D::extensionOf(c.entry), c.extension) << '"' << c.entry << '"';
