@@ -10,6 +10,9 @@
 
 #include "core/base/HelpTopics.h"
 #include "core/dialogs/AboutDialog.h"
+#include "core/dialogs/HeaderFooterDialog.h"
+#include "core/dialogs/PreferencesDialog.h"
+#include "core/dialogs/UserDefinedCommentsDialog.h"
 #include "core/program/CommandLine.h"
 #include "gui/SingleInstance.h"
 #include "gui/TemplateRegistry.h"
@@ -89,6 +92,19 @@ DesktopProgram::DesktopProgram(Options options)
         return std::make_unique<AboutDialog>(version, "December 2026");
     });
     m_mainWindow->setCommand(MainWindow::kPreview, [this] { openPreview(); });
+    m_mainWindow->setDialog(MainWindow::kMenuHeaderFooter, [this] {
+        return std::make_unique<HeaderFooterDialog>(m_configuration->settings,
+                                                    m_configuration->file(), m_help.viewer());
+    });
+    m_mainWindow->setDialog(MainWindow::kMenuPreferences, [this] {
+        return std::make_unique<PreferencesDialog>(
+            m_configuration->settings, m_mainWindow->warningModes(), m_configuration->file(),
+            m_help.viewer(), [this] { m_mainWindow->applySettings(); });
+    });
+    m_mainWindow->setDialog(MainWindow::kMenuUserDefinedComments, [this] {
+        return std::make_unique<UserDefinedCommentsDialog>(
+            m_configuration->settings, m_configuration->file(), m_messages, m_help.viewer());
+    });
     m_window.bind(*m_mainWindow);
     m_keys = std::make_unique<KeyFilter>(
         m_help, m_window.binding()->widget(MainWindow::kList),
