@@ -118,6 +118,23 @@ DesktopProgram::~DesktopProgram() {
     qApp->removeEventFilter(m_keys.get());
 }
 
+DesktopProgram::Options DesktopProgram::optionsFor(std::span<const std::string> arguments,
+                                                   std::string currentDir, std::string version,
+                                                   MessageHost& messages) {
+    const DesktopArguments split = splitDesktopArguments(arguments);
+    const StartupNames startup = checkStartupNames(split.names);
+    if (startup.refusal) {
+        messages.showMessage(*startup.refusal);
+    }
+    Options options;
+    options.configPath = split.configPath;
+    options.names = startup.names;
+    options.namesGiven = startup.accepted;
+    options.currentDir = std::move(currentDir);
+    options.version = std::move(version);
+    return options;
+}
+
 void DesktopProgram::openPreview() {
     const std::optional<SourceEntry> entry = m_mainWindow->highlightedSource();
     if (!entry) {
@@ -163,20 +180,10 @@ int runDesktopProgram(std::span<const std::string> names, std::string version) {
         return 0;
     }
 
-    const DesktopArguments arguments = splitDesktopArguments(names);
-    const StartupNames startup = checkStartupNames(arguments.names);
-    if (startup.refusal) {
-        boxes.showMessage(*startup.refusal);
-    }
-    std::unique_ptr<TemplateDialog> splash = showSplash();
-
     std::error_code ignored;
-    DesktopProgram::Options options;
-    options.configPath = arguments.configPath;
-    options.names = startup.names;
-    options.namesGiven = startup.accepted;
-    options.currentDir = std::filesystem::current_path(ignored).string();
-    options.version = std::move(version);
+    DesktopProgram::Options options = DesktopProgram::optionsFor(
+        names, std::filesystem::current_path(ignored).string(), std::move(version), boxes);
+    std::unique_ptr<TemplateDialog> splash = showSplash();
     DesktopProgram program(std::move(options));
     splash.reset();
     if (!program.ready()) {

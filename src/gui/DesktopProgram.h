@@ -37,6 +37,12 @@ public:
     };
 
     explicit DesktopProgram(Options options);
+
+    /// The options of the command line's arguments: "--config FILE" and the
+    /// names, refused whole (with the message shown) when they break the
+    /// start-up rules, so that the saved list comes back instead.
+    static Options optionsFor(std::span<const std::string> arguments, std::string currentDir,
+                              std::string version, MessageHost& messages);
     ~DesktopProgram();
 
     /// False when the main window could not be made.

@@ -24,6 +24,7 @@
 
 #include "core/dialogs/ContentWarningDialog.h"
 #include "gui/DesktopFixture.h"
+#include "support/FakeMessageHost.h"
 #include "support/Process.h"
 
 namespace corvena {
@@ -272,13 +273,47 @@ INSTANTIATE_TEST_SUITE_P(
                                 ContentWarningDialog::kNo, false, false, "1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DesktopTest, ClosingSavesTheList) {
+TEST_F(DesktopTest, ArgumentsWithAWildcardAreRefusedAndTheSavedListComesBack) {
+    start({file("saved.c")});
+    program->window().close();
+    program.reset();
+
+    test::FakeMessageHost messages;
+    const std::vector<std::string> arguments{"--config", dir.file("CORV20.INI"), "my file.c",
+                                             "*.c"};
+    DesktopProgram::Options options =
+        DesktopProgram::optionsFor(arguments, dir.path(), "0.1.0", messages);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Wild card characters are not allowed on command line.  No files will be added to "
+              "list box.");
+    EXPECT_EQ(options.configPath, dir.file("CORV20.INI"));
+    program = std::make_unique<DesktopProgram>(std::move(options));
+    EXPECT_EQ(entries(), std::vector<std::string>{dir.file("saved.c")});
+
+    // Names with blanks in them, accepted, take the saved list's place.
+    const std::vector<std::string> named{"--config", dir.file("CORV20.INI"), "my file.c"};
+    program.reset();
+    program = std::make_unique<DesktopProgram>(
+        DesktopProgram::optionsFor(named, dir.path(), "0.1.0", messages));
+    EXPECT_EQ(entries(), std::vector<std::string>{dir.file("my file.c")});
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(DesktopTest, ClosingSavesTheListWithoutTheClipboardsEntry) {
     start({file("b.c"), file("a.c")});
+    QGuiApplication::clipboard()->setText(QStringLiteral("int clip;\n"));
+    program->dialogs().onShown = [&](TemplateDialog& dialog) {
+        clickAsUser(dialog.binding()->widget(kOkButton));
+    };
+    button(MainWindow::kGet)->click();
+    ASSERT_EQ(entries().size(), 3u);
     program->window().close();
     const std::string ini = test::readFile(dir.file("CORV20.INI"));
     EXPECT_NE(ini.find("Number=2\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("File0=" + dir.file("a.c") + "\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("File1=" + dir.file("b.c") + "\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Clipboard"), std::string::npos) << ini;
 }
 
 TEST_F(DesktopTest, AboutShowsTheVersion) {
