@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "core/dialogs/AboutDialog.h"
+#include "core/dialogs/FontSummaryDialog.h"
+#include "core/dialogs/MarginsDialog.h"
 #include "core/program/CommandLine.h"
 #include "gui/SingleInstance.h"
 #include "gui/TemplateRegistry.h"
@@ -86,6 +88,17 @@ DesktopProgram::DesktopProgram(Options options)
     const std::string version = options.version;
     m_mainWindow->setDialog(MainWindow::kMenuAbout, [version] {
         return std::make_unique<AboutDialog>(version, "December 2026");
+    });
+    // Both settings dialogs change the settings record the next print reads.
+    m_mainWindow->setDialog(MainWindow::kMenuMargins, [this] {
+        return std::make_unique<MarginsDialog>(m_configuration->settings, m_configuration->file(),
+                                               m_printer, std::string(m_printer.orientation().text),
+                                               m_messages, m_help.viewer());
+    });
+    m_mainWindow->setDialog(MainWindow::kMenuFonts, [this] {
+        return std::make_unique<FontSummaryDialog>(m_configuration->settings,
+                                                   m_configuration->file(), m_printer, m_fonts,
+                                                   m_dialogs, m_messages, m_help.viewer());
     });
     m_window.bind(*m_mainWindow);
     m_keys = std::make_unique<KeyFilter>(
