@@ -11,6 +11,9 @@
 #include <QSignalBlocker>
 #include <QVariant>
 #include <QWidget>
+#include <cstdlib>
+
+#include "devices/qt/DeviceFont.h"
 
 namespace corvena {
 namespace {
@@ -82,6 +85,11 @@ void ControlBinding::connectControls() {
             } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
                 connect(combo, &QComboBox::currentIndexChanged, this,
                         [this, controlId] { m_behaviour.selectionChanged(controlId, *this); });
+                // A combo box with an edit field: what is typed there is an edit.
+                if (combo->isEditable()) {
+                    connect(combo, &QComboBox::editTextChanged, this,
+                            [this, controlId] { m_behaviour.edited(controlId, *this); });
+                }
             }
         }
     }
@@ -265,6 +273,20 @@ void ControlBinding::setSelectedIndex(int id, std::optional<std::size_t> index) 
         }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->setCurrentIndex(row < combo->count() ? row : -1);
+    }
+}
+
+void ControlBinding::setFont(int id, const LogicalFont& description) {
+    QFont font = qtFontOf(description);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    if (description.Height != 0) {
+        font.setPixelSize(std::abs(description.Height));
+    }
+    for (const QPointer<QObject>& object : objects(id)) {
+        if (object && object->isWidgetType()) {
+            static_cast<QWidget*>(object.data())->setFont(font);
+        }
     }
 }
 

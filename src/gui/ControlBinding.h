@@ -45,6 +45,7 @@ public:
     void setItems(int id, const std::vector<std::string>& items) override;
     std::optional<std::size_t> selectedIndex(int id) const override;
     void setSelectedIndex(int id, std::optional<std::size_t> index) override;
+    void setFont(int id, const LogicalFont& font) override;
     void focusAndSelectAll(int id) override;
     void setCaption(std::string_view caption) override;
     void end(int result) override;

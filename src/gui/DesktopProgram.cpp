@@ -10,7 +10,9 @@
 
 #include "core/base/HelpTopics.h"
 #include "core/dialogs/AboutDialog.h"
+#include "core/dialogs/FontSummaryDialog.h"
 #include "core/dialogs/HeaderFooterDialog.h"
+#include "core/dialogs/MarginsDialog.h"
 #include "core/dialogs/PreferencesDialog.h"
 #include "core/dialogs/UserDefinedCommentsDialog.h"
 #include "core/program/CommandLine.h"
@@ -104,6 +106,17 @@ DesktopProgram::DesktopProgram(Options options)
     m_mainWindow->setDialog(MainWindow::kMenuUserDefinedComments, [this] {
         return std::make_unique<UserDefinedCommentsDialog>(
             m_configuration->settings, m_configuration->file(), m_messages, m_help.viewer());
+    });
+    // Both settings dialogs change the settings record the next print reads.
+    m_mainWindow->setDialog(MainWindow::kMenuMargins, [this] {
+        return std::make_unique<MarginsDialog>(m_configuration->settings, m_configuration->file(),
+                                               m_printer, std::string(m_printer.orientation().text),
+                                               m_messages, m_help.viewer());
+    });
+    m_mainWindow->setDialog(MainWindow::kMenuFonts, [this] {
+        return std::make_unique<FontSummaryDialog>(m_configuration->settings,
+                                                   m_configuration->file(), m_printer, m_fonts,
+                                                   m_dialogs, m_messages, m_help.viewer());
     });
     m_window.bind(*m_mainWindow);
     m_keys = std::make_unique<KeyFilter>(

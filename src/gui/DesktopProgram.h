@@ -10,6 +10,7 @@
 #include "core/engine/StoredPrinter.h"
 #include "core/program/HelpRequests.h"
 #include "core/program/MainWindow.h"
+#include "devices/qt/QtFontCatalogue.h"
 #include "gui/DialogHost.h"
 #include "gui/HelpWindow.h"
 #include "gui/KeyFilter.h"
@@ -80,6 +81,7 @@ private:
     ProgressWindow m_progress;
     SystemClock m_clock;
     QtClipboard m_clipboard;
+    QtFontCatalogue m_fonts;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<KeyFilter> m_keys;
     std::unique_ptr<PreviewWindow> m_preview;

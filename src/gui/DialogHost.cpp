@@ -13,7 +13,10 @@ TemplateDialog::TemplateDialog(QWidget* owner, std::string_view templateName) : 
 }
 
 ControlBinding& TemplateDialog::bind(DialogBehaviour& behaviour) {
-    m_binding = new ControlBinding(*this, behaviour, [this](int result) { done(result); });
+    m_binding = new ControlBinding(*this, behaviour, [this](int result) {
+        m_ended = true;
+        done(result);
+    });
     behaviour.init(*m_binding);
     m_binding->connectControls();
     return *m_binding;
@@ -42,6 +45,11 @@ int QtDialogHost::runModal(DialogBehaviour& behaviour) {
     }
     dialog.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     dialog.bind(behaviour);
+    if (dialog.ended()) {
+        // Ended while opening (nothing to show it for): exec() would show it
+        // again and wait.
+        return dialog.result();
+    }
     dialog.setFixedSize(dialog.sizeHint());
     if (onShown) {
         QTimer::singleShot(0, &dialog, [this, &dialog] { onShown(dialog); });

@@ -21,11 +21,14 @@ public:
     /// Binds the behaviour, runs its init() and connects the controls.
     ControlBinding& bind(DialogBehaviour& behaviour);
     ControlBinding* binding() { return m_binding; }
+    /// The behaviour has ended the dialog (it may do so while it opens).
+    bool ended() const { return m_ended; }
 
     void reject() override;
 
 private:
     bool m_built = false;
+    bool m_ended = false;
     ControlBinding* m_binding = nullptr;
 };
 

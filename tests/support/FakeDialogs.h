@@ -50,6 +50,7 @@ public:
         const std::size_t count = items(id).size();
         selections[id] = index && *index < count ? index : std::nullopt;
     }
+    void setFont(int id, const LogicalFont& font) override { fonts[id] = font; }
     void focusAndSelectAll(int id) override { focused = id; }
     void setCaption(std::string_view value) override { caption = std::string(value); }
     void end(int value) override { result = value; }
@@ -67,6 +68,7 @@ public:
     std::map<int, bool> visible;
     std::map<int, std::vector<std::string>> lists;
     std::map<int, std::optional<std::size_t>> selections;
+    std::map<int, LogicalFont> fonts;
     std::string caption;
     int focused = 0;
     int result = 0;

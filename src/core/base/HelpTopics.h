@@ -43,6 +43,7 @@ inline constexpr int FortranLanguage = 250;
 inline constexpr int LispLanguage = 255;
 inline constexpr int FormFeeds = 270;
 inline constexpr int Exit = 275;
+inline constexpr int FontSystemProblem = 280;
 inline constexpr int PrinterProblems = 285;
 inline constexpr int FontNote = 295;
 inline constexpr int PrintPreview = 300;

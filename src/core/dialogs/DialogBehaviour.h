@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/HelpViewer.h"
+#include "core/engine/PrintDevice.h"
 
 namespace corvena {
 
@@ -36,6 +37,10 @@ public:
     /// sends no selection notification.
     virtual void setSelectedIndex(int id, std::optional<std::size_t> index) = 0;
 
+    /// Shows the control's text in the font (a sample of it); the height is
+    /// in screen pixels. Controls that cannot show fonts ignore it.
+    virtual void setFont(int /*id*/, const LogicalFont& /*font*/) {}
+
     /// Gives the control the focus with its whole text selected.
     virtual void focusAndSelectAll(int id) = 0;
     virtual void setCaption(std::string_view caption) = 0;
@@ -54,7 +59,7 @@ public:
     /// A button (or menu command) with this id was pressed, or a check box or
     /// radio button with this id was clicked.
     virtual void command(int id, DialogControls& controls) = 0;
-    /// The user changed the text of an edit field.
+    /// The user changed the text of an edit field (or of an editable list).
     virtual void edited(int /*id*/, DialogControls& /*controls*/) {}
     /// The user changed the selection of a list or drop-down.
     virtual void selectionChanged(int /*id*/, DialogControls& /*controls*/) {}

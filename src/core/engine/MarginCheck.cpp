@@ -6,11 +6,6 @@
 #include "core/app/DecimalText.h"
 
 namespace corvena {
-namespace {
-
-constexpr double kMillimetresPerInch = 25.4;
-
-}  // namespace
 
 PrinterMargins minimumMargins(const PrintDevice& device) {
     const double px = device.deviceCaps(DeviceCap::LogPixelsX);

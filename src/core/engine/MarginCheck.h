@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/app/ProgramSettings.h"
 #include "core/engine/PrintDevice.h"
 #include "core/engine/PrinterStore.h"
 
 namespace corvena {
+
+/// Margins are inches in memory; millimetres are shown and stored when Units
+/// says so.
+inline constexpr double kMillimetresPerInch = 25.4;
 
 /// The printer's smallest margins and the page size, in inches.
 struct PrinterMargins {
@@ -28,6 +33,10 @@ std::string formatMargin(double inches, int units);
 
 /// A margin as the Margins dialog shows it, read back in inches.
 double displayedMargin(double inches, int units);
+
+/// What the settings dialogs say when no device for the printer can be made.
+inline constexpr std::string_view kNoPrinterInfoText =
+    "Problems accessing information about your printer.";
 
 /// Whether the stored margins fit the stored printer.
 enum class MarginFit {

@@ -1,11 +1,13 @@
 #include "devices/qt/DeviceFont.h"
 
+#include <fontconfig/fontconfig.h>
 #include <QByteArray>
 #include <QList>
 #include <QPointF>
 #include <QString>
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "core/base/TextEncoding.h"
@@ -39,9 +41,34 @@ std::shared_ptr<const TrueTypeFont> fontProgram(const QRawFont& raw) {
     return program;
 }
 
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FontPattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+struct ObjectSetDeleter {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+
+struct FontSetDeleter {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+
+/// Whether an installed font file has the family (compared as the font
+/// configuration compares names: without regard to case and blanks).
+bool hasFamily(const FcChar8* family) {
+    const FontPattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, family);
+    const std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
+        FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)));
+    const std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()));
+    return fonts != nullptr && fonts->nfont > 0;
+}
+
 }  // namespace
 
-std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int resolutionY) {
+QFont qtFontOf(const LogicalFont& description) {
     QFont font(QString::fromStdString(description.FaceName));
     font.setStyleStrategy(QFont::PreferOutline);
     font.setKerning(false);
@@ -55,6 +82,51 @@ std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int r
         font.setFixedPitch(true);
         font.setStyleHint(QFont::TypeWriter, QFont::PreferOutline);
     }
+    return font;
+}
+
+bool isFaceInstalled(const std::string& faceName) {
+    if (faceName.empty()) {
+        return true;
+    }
+    static std::map<std::string, bool> known;
+    const auto found = known.find(faceName);
+    if (found != known.end()) {
+        return found->second;
+    }
+    // The configuration puts the name first, then the families it stands
+    // for with a strong or "same" binding (aliases), then the weak generic
+    // fallbacks that any name gets. The face is there when one of the
+    // strong ones is installed.
+    bool installed = false;
+    const FontPattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(faceName.c_str()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcPatternIter it;
+    FcPatternIterStart(pattern.get(), &it);
+    do {
+        const char* object = FcPatternIterGetObject(pattern.get(), &it);
+        if (object == nullptr || std::string_view(object) != FC_FAMILY) {
+            continue;
+        }
+        const int count = FcPatternIterValueCount(pattern.get(), &it);
+        for (int i = 0; i < count && !installed; ++i) {
+            FcValue value;
+            FcValueBinding binding = FcValueBindingWeak;
+            if (FcPatternIterGetValue(pattern.get(), &it, i, &value, &binding) != FcResultMatch ||
+                value.type != FcTypeString || binding == FcValueBindingWeak) {
+                continue;
+            }
+            installed = hasFamily(value.u.s);
+        }
+    } while (!installed && FcPatternIterNext(pattern.get(), &it));
+    known.emplace(faceName, installed);
+    return installed;
+}
+
+std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int resolutionY) {
+    QFont font = qtFontOf(description);
 
     // Heights of a 16-bit device context; beyond them no font is made.
     if (description.Height < -kMaxHeight || description.Height > kMaxHeight) {

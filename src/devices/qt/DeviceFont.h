@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "core/base/CharWidthTable.h"
 #include "core/engine/PrintDevice.h"
@@ -27,6 +28,17 @@ struct DeviceFont {
     /// PDF devices, fonts with TrueType outlines: what the writer embeds.
     std::shared_ptr<const PdfFont> pdf;
 };
+
+/// The Qt font of a description, without its size: face, weight, slant,
+/// underline and strike-out, and a fixed-pitch hint.
+QFont qtFontOf(const LogicalFont& description);
+
+/// Whether the system has the face: a family of its own, or a name that the
+/// font configuration deliberately maps to an installed family (a metric
+/// twin, "Courier New" printed in Liberation Mono). A face that would only
+/// get the system's fallback font is not installed. An empty name is the
+/// default font, which is.
+bool isFaceInstalled(const std::string& faceName);
 
 /// The font nearest the description at the device's vertical resolution;
 /// none when it cannot be made (a height beyond a 16-bit device context, a

@@ -310,7 +310,15 @@ int QtPrintDevice::abortDoc() {
 }
 
 FontHandle QtPrintDevice::createFont(const LogicalFont& font) {
-    auto made = makeFont(font);
+    // A face that is gone (uninstalled since it was chosen) is not quietly
+    // drawn in the system's fallback font: the font cannot be made.
+    if (!isFaceInstalled(font.FaceName)) {
+        return {};
+    }
+    return addFont(makeFont(font));
+}
+
+FontHandle QtPrintDevice::addFont(std::unique_ptr<DeviceFont> made) {
     // The open document's writer can only draw what it can embed.
     if (!made || (m_pdfWriter && !made->pdf)) {
         return {};
@@ -538,7 +546,8 @@ void QtPrintDevice::createInitialFont() {
     initial.Weight = kNormalWeight;
     initial.PitchAndFamily = 0x31;  // fixed pitch, modern family
     initial.FaceName = "Courier New";
-    m_initialFont = createFont(initial);
+    // The device's own font is whatever the system has nearest to it.
+    m_initialFont = addFont(makeFont(initial));
     m_selectedFont = m_initialFont;
 }
 

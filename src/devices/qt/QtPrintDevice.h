@@ -126,6 +126,8 @@ private:
     enum class Mode { Pdf, Printer, Screen };
 
     std::unique_ptr<DeviceFont> makeFont(const LogicalFont& description);
+    /// A handle for a font made; none for none.
+    FontHandle addFont(std::unique_ptr<DeviceFont> made);
     void createInitialFont();
     /// The selected font; null only when no font could be made at all.
     const DeviceFont* selected() const;
