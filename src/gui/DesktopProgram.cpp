@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "core/dialogs/AboutDialog.h"
+#include "core/dialogs/PrinterDialog.h"
 #include "core/program/CommandLine.h"
+#include "gui/QtFolderChooser.h"
 #include "gui/SingleInstance.h"
 #include "gui/TemplateRegistry.h"
 #include "qt/SystemPaper.h"
@@ -87,6 +89,14 @@ DesktopProgram::DesktopProgram(Options options)
     m_mainWindow->setDialog(MainWindow::kMenuAbout, [version] {
         return std::make_unique<AboutDialog>(version, "December 2026");
     });
+    // The Printer dialog works on a copy of the stored printer, which
+    // StoredPrinter keeps or restores as the dialog ends.
+    m_printers.setPrinterDialog([this](PrinterChoice& choice) {
+        QtFolderChooser folders(&m_window);
+        return PrinterDialog::run(choice, m_printer.availablePrinters(),
+                                  {m_printers, m_dialogs, m_messages, m_help.viewer(), &folders});
+    });
+    m_mainWindow->enablePrintSetup(true);
     m_window.bind(*m_mainWindow);
     m_keys = std::make_unique<KeyFilter>(
         m_help, m_window.binding()->widget(MainWindow::kList),
