@@ -161,7 +161,7 @@ void PrinterSetupDialog::showPrinter(DialogControls& controls) {
     showOptions(controls, kPaperSource, m_sources, offer.sources, mode.source);
     showOrientation(controls);
     const bool pdf = workingIsPdf();
-    controls.setEnabled(kPdfFolder, pdf);
+    controls.setEnabled(kPdfPrinter, pdf);
     controls.setEnabled(kBrowse, pdf && m_services.folders != nullptr);
 }
 

@@ -43,6 +43,8 @@ public:
     static constexpr int kPaperSource = 1138;
     static constexpr int kPdfFolder = 1160;
     static constexpr int kBrowse = 1161;
+    /// The frame of the PDF printer's folder, greyed while a queue is chosen.
+    static constexpr int kPdfPrinter = 1162;
     static constexpr int kHelp = kHelpButton;
 
     static constexpr std::string_view kNoDefaultPrinter = "(No Default Printer)";

@@ -247,7 +247,7 @@ TEST_P(SetupOpenings, ShowThePrinterItsOrientationAndWhatItOffers) {
     EXPECT_EQ(controls.items(SetupDlg::kPaperSource), c.sources);
     EXPECT_EQ(controls.selectedIndex(SetupDlg::kPaperSource), c.source);
     EXPECT_EQ(controls.text(SetupDlg::kPdfFolder), c.folder);
-    EXPECT_EQ(controls.isEnabled(SetupDlg::kPdfFolder), c.folderEnabled);
+    EXPECT_EQ(controls.isEnabled(SetupDlg::kPdfPrinter), c.folderEnabled);
     EXPECT_EQ(controls.isEnabled(SetupDlg::kBrowse), c.folderEnabled);
     EXPECT_EQ(choice, c.choice);
 }
@@ -486,17 +486,57 @@ INSTANTIATE_TEST_SUITE_P(
                                "Portrait"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrinterDialogTest, TheFolderIsWrittenWhenTheBuiltInPrinterIsChosenWithIt) {
-    printer.getPrinterSettings(PrinterSettingsMode::Default);
-    nextDialog({printerTurn(kOkButton), setupTurn(
-                                            [](auto& d, auto& c) {
-                                                choose(d, c, SetupDlg::kPrinterList, 2);
-                                                type(d, c, SetupDlg::kPdfFolder, "/srv/typed");
-                                            },
-                                            kOkButton)});
-    printer.getPrinterSettings(PrinterSettingsMode::Dialog);
-    EXPECT_EQ(storage.files["CORV20.INI"], "[Platform]\nPdfFolder=/srv/typed\n");
+struct RememberedCase {
+    const char* name;
+    Actions inSetup;
+    std::string saved;  ///< the configuration file afterwards
+};
+
+void PrintTo(const RememberedCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class Remembered : public PrinterDialogTest, public testing::WithParamInterface<RememberedCase> {};
+
+TEST_P(Remembered, AreTheBuiltInPrintersFolderAndPaperWhenOkChangesThem) {
+    printer.getPrinterSettings(PrinterSettingsMode::Default);
+    nextDialog({printerTurn(kOkButton), setupTurn(GetParam().inSetup, kOkButton)});
+    printer.getPrinterSettings(PrinterSettingsMode::Dialog);
+    EXPECT_EQ(storage.files["CORV20.INI"], GetParam().saved);
+    EXPECT_LE(storage.replaces, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Remembered,
+    testing::Values(RememberedCase{"AFolder",
+                                   [](auto& d, auto& c) {
+                                       choose(d, c, SetupDlg::kPrinterList, 2);
+                                       type(d, c, SetupDlg::kPdfFolder, "/srv/typed");
+                                   },
+                                   "[Platform]\nPdfFolder=/srv/typed\n"},
+                    RememberedCase{"APaper",
+                                   [](auto& d, auto& c) {
+                                       choose(d, c, SetupDlg::kPrinterList, 2);
+                                       choose(d, c, SetupDlg::kPaperSize, 1);
+                                   },
+                                   "[Platform]\nPdfPaper=A4\n"},
+                    RememberedCase{"Both",
+                                   [](auto& d, auto& c) {
+                                       choose(d, c, SetupDlg::kPrinterList, 2);
+                                       choose(d, c, SetupDlg::kPaperSize, 1);
+                                       type(d, c, SetupDlg::kPdfFolder, "/srv/typed");
+                                   },
+                                   "[Platform]\nPdfFolder=/srv/typed\nPdfPaper=A4\n"},
+                    RememberedCase{
+                        "ItsOwnFolderAndPaper",
+                        [](auto& d, auto& c) { choose(d, c, SetupDlg::kPrinterList, 2); }, ""},
+                    RememberedCase{"AQueuesPaper",
+                                   [](auto& d, auto& c) {
+                                       choose(d, c, SetupDlg::kPrinterList, 0);
+                                       choose(d, c, SetupDlg::kPaperSize, 0);
+                                   },
+                                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterDialogTest, OkInSetupShowsTheNewPrinterInThePrinterDialog) {
     printer.getPrinterSettings(PrinterSettingsMode::Default);
@@ -640,7 +680,7 @@ TEST_F(PrinterDialogTest, WithoutAFolderChooserThereIsNoBrowsing) {
     SetupDlg dialog(choice, printer.availablePrinters(),
                     {system, dialogs, messages, help, nullptr});
     const FakeDialogControls controls = opened(dialog);
-    EXPECT_TRUE(controls.isEnabled(SetupDlg::kPdfFolder));
+    EXPECT_TRUE(controls.isEnabled(SetupDlg::kPdfPrinter));
     EXPECT_FALSE(controls.isEnabled(SetupDlg::kBrowse));
 }
 
