@@ -9,16 +9,23 @@
 #                  file, so a batch's last document is all that stays.)
 #   cups-pdf queue the usual "print to PDF" driver; Ghostscript remakes each
 #                  file with Type 3 fonts, so only the files are checked.
+#   the window     a widget test of the desktop program (corvena_gui_tests,
+#                  offscreen) chooses the capture queue in the Printer dialog
+#                  through Printer Setup, prints from the window and finds the
+#                  text in the captured document; a spare queue removed after
+#                  the dialog is reported when printing.
 #
 # Needs root for cupsd, lpadmin and the backend (re-runs itself through sudo
 # when that needs no password; otherwise it says why and skips, except in CI).
 # Installs cups and printer-driver-cups-pdf when missing, starts cupsd when
 # none runs, and removes everything it made on every path.
-# Usage: scripts/cups-test.sh [path to corvena]
+# Usage: scripts/cups-test.sh [path to corvena [path to corvena_gui_tests]]
+# (the widget tests default to the build folder's, beside src/corvena).
 # CORVENA_CUPS_KEEP=1 keeps the documents after a run that passed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 corvena=$(realpath "${1:-$root/build/src/corvena}")
+gui_tests=$(realpath -m "${2:-$(dirname "$corvena")/../tests/corvena_gui_tests}")
 unset CUPS_SERVER PRINTER LPDEST
 
 say() { echo "cups-test: $*"; }
@@ -29,7 +36,7 @@ fail() {
 
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-    exec sudo -n "$0" "$corvena"
+    exec sudo -n "$0" "$corvena" "$gui_tests"
   fi
   if [ -n "${CI:-}" ]; then
     fail "needs root, or sudo without a password, to run cupsd and lpadmin"
@@ -68,6 +75,7 @@ chmod 0755 "$work"
 tag="corvena_test_$$"
 capture_queue="${tag}_capture"
 cupspdf_queue="${tag}_cupspdf"
+spare_queue="${tag}_spare"
 backend="/usr/lib/cups/backend/corvena-test-$$"
 cupspdf_conf="/etc/cups/cups-pdf-$cupspdf_queue.conf"
 cupsd_pid=""
@@ -75,7 +83,7 @@ passed=""
 
 cleanup() {
   set +e
-  for queue in "$capture_queue" "$cupspdf_queue"; do
+  for queue in "$capture_queue" "$cupspdf_queue" "$spare_queue"; do
     if lpstat -p "$queue" >/dev/null 2>&1; then
       cancel -a "$queue" >/dev/null 2>&1
       lpadmin -x "$queue" >/dev/null 2>&1
@@ -223,6 +231,28 @@ for pdf in "${made[@]}"; do
   pdfinfo "$pdf" | grep -q "^Pages: *1$" || fail "$pdf does not have one page"
 done
 say "cups-pdf queue: $(basename "${made[0]}"), $(basename "${made[1]}"): valid, one page each"
+
+# The desktop program: the Printer dialogs choose the queue, the window
+# prints on it. A spare queue is there to be removed by the test.
+if [ -x "$gui_tests" ]; then
+  mkdir -m 0777 "$work/spare"
+  quietly lpadmin -p "$spare_queue" -E -v "$(basename "$backend"):$work/spare" \
+    -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd
+  if ! output=$(cd "$work" && CORVENA_CUPS_TEST_QUEUE="$capture_queue" \
+    CORVENA_CUPS_TEST_CAPTURE="$work/capture" CORVENA_CUPS_TEST_SPARE_QUEUE="$spare_queue" \
+    PAPERSIZE=letter QT_QPA_PLATFORM=offscreen \
+    "$gui_tests" --gtest_filter='CupsPrinterDialogs.*' 2>&1); then
+    echo "$output" | grep -v -e "XDG_RUNTIME_DIR" -e "propagateSizeHints" -e "support raise" >&2
+    fail "the desktop program's printing through the Printer dialog failed"
+  fi
+  echo "$output" | grep -q "SKIPPED" && fail "the desktop program's CUPS tests were skipped: $output"
+  echo "$output" | grep -E '^\[ +(OK|PASSED) +\]' | sed 's/^/    /'
+  say "desktop program: queue chosen in Printer Setup printed the source; a removed queue reported"
+elif [ -n "${CI:-}" ]; then
+  fail "no corvena_gui_tests at $gui_tests (build first)"
+else
+  say "desktop program: skipped, no corvena_gui_tests at $gui_tests"
+fi
 
 passed=yes
 say "passed"

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,20 @@ QString toQString(std::string_view text) {
 }
 
 const std::vector<QPointer<QObject>> kNone;
+
+// The name of the picture a picture label shows.
+constexpr const char* kPictureName = "pictureName";
+
+bool isPicture(const QLabel* label) {
+    return label->property(ControlBinding::kPictureProperty).isValid();
+}
+
+void showPicture(QLabel& label, const QString& name) {
+    const QString path = label.property(ControlBinding::kPictureProperty).toString().arg(name);
+    const QSize size = label.minimumSize().isEmpty() ? QSize(48, 48) : label.minimumSize();
+    label.setProperty(kPictureName, name);
+    label.setPixmap(QIcon(path).pixmap(size));
+}
 
 }  // namespace
 
@@ -105,7 +120,7 @@ std::string ControlBinding::text(int id) const {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         text = edit->text();
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        text = label->text();
+        text = isPicture(label) ? label->property(kPictureName).toString() : label->text();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         text = button->text();
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
@@ -125,7 +140,11 @@ void ControlBinding::setText(int id, std::string_view value) {
         if (auto* edit = qobject_cast<QLineEdit*>(object)) {
             edit->setText(text);
         } else if (auto* label = qobject_cast<QLabel*>(object)) {
-            label->setText(text);
+            if (isPicture(label)) {
+                showPicture(*label, text);
+            } else {
+                label->setText(text);
+            }
         } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
             button->setText(text);
         } else if (auto* group = qobject_cast<QGroupBox*>(object)) {

@@ -21,6 +21,10 @@ class ControlBinding : public QObject, public DialogControls {
 public:
     /// The property that carries a control's id in the templates.
     static constexpr const char* kIdProperty = "controlId";
+    /// A label with this property is a picture: the text set on it names the
+    /// picture it shows, whose resource path is the property with %1
+    /// replaced by that name (":/icons/orientation-%1.svg").
+    static constexpr const char* kPictureProperty = "picture";
 
     /// onEnd is called when the behaviour ends the dialog.
     ControlBinding(QWidget& root, DialogBehaviour& behaviour, std::function<void(int)> onEnd);

@@ -14,8 +14,10 @@
 #include "core/dialogs/HeaderFooterDialog.h"
 #include "core/dialogs/MarginsDialog.h"
 #include "core/dialogs/PreferencesDialog.h"
+#include "core/dialogs/PrinterDialog.h"
 #include "core/dialogs/UserDefinedCommentsDialog.h"
 #include "core/program/CommandLine.h"
+#include "gui/QtFolderChooser.h"
 #include "gui/SingleInstance.h"
 #include "gui/TemplateRegistry.h"
 #include "qt/SystemPaper.h"
@@ -118,6 +120,14 @@ DesktopProgram::DesktopProgram(Options options)
                                                    m_configuration->file(), m_printer, m_fonts,
                                                    m_dialogs, m_messages, m_help.viewer());
     });
+    // The Printer dialog works on a copy of the stored printer, which
+    // StoredPrinter keeps or restores as the dialog ends.
+    m_printers.setPrinterDialog([this](PrinterChoice& choice) {
+        QtFolderChooser folders(&m_window);
+        return PrinterDialog::run(choice, m_printer.availablePrinters(),
+                                  {m_printers, m_dialogs, m_messages, m_help.viewer(), &folders});
+    });
+    m_mainWindow->enablePrintSetup(true);
     m_window.bind(*m_mainWindow);
     m_keys = std::make_unique<KeyFilter>(
         m_help, m_window.binding()->widget(MainWindow::kList),

@@ -1,9 +1,11 @@
 #include "qt/QtPrinterSystem.h"
 
 #include <QPageLayout>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <array>
 
 #include "devices/qt/QtPrintDevice.h"
 
@@ -18,14 +20,91 @@ QPageLayout::Orientation toQt(Orientation orientation) {
     return orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// The page size a device mode asks for, else the printer's own.
-QPageSize pageSizeFor(const std::optional<PrinterDevMode>& mode, const QPageSize& fallback) {
+// The page size a device mode asks for (one of the printer's own sizes,
+// else one Qt knows), else the printer's own.
+QPageSize pageSizeFor(const std::optional<PrinterDevMode>& mode, const QPageSize& fallback,
+                      const QList<QPageSize>& offered = {}) {
     if (mode && !mode->paper.empty()) {
+        const QString wanted = toQString(mode->paper);
+        for (const QPageSize& size : offered) {
+            if (size.key().compare(wanted, Qt::CaseInsensitive) == 0) {
+                return size;
+            }
+        }
         if (auto size = QtPrinterSystem::paperNamed(mode->paper)) {
             return *size;
         }
     }
     return fallback;
+}
+
+struct SourceName {
+    QPrinter::PaperSource source;
+    const char* key;
+    const char* name;
+};
+
+// The paper sources a device mode names, by the key it holds.
+constexpr std::array kSources{
+    SourceName{QPrinter::Upper, "Upper", "Upper Tray"},
+    SourceName{QPrinter::Lower, "Lower", "Lower Tray"},
+    SourceName{QPrinter::Middle, "Middle", "Middle Tray"},
+    SourceName{QPrinter::Manual, "Manual", "Manual Feed"},
+    SourceName{QPrinter::Envelope, "Envelope", "Envelope"},
+    SourceName{QPrinter::EnvelopeManual, "EnvelopeManual", "Manual Envelope"},
+    SourceName{QPrinter::Auto, "Auto", "Automatically Select"},
+    SourceName{QPrinter::Tractor, "Tractor", "Tractor"},
+    SourceName{QPrinter::SmallFormat, "SmallFormat", "Small Format"},
+    SourceName{QPrinter::LargeFormat, "LargeFormat", "Large Format"},
+    SourceName{QPrinter::LargeCapacity, "LargeCapacity", "Large Capacity"},
+    SourceName{QPrinter::Cassette, "Cassette", "Cassette"},
+    SourceName{QPrinter::FormSource, "FormSource", "Form Source"},
+};
+
+const SourceName* sourceNamed(std::string_view key) {
+    for (const SourceName& source : kSources) {
+        if (key == source.key) {
+            return &source;
+        }
+    }
+    return nullptr;
+}
+
+const SourceName* sourceOf(int value) {
+    for (const SourceName& source : kSources) {
+        if (source.source == value) {
+            return &source;
+        }
+    }
+    return nullptr;
+}
+
+// What the printer's own source is called: its own name, listed first with
+// an empty key so that a device mode that names none keeps it.
+PrinterOption ownSource(QPrinter::PaperSource source) {
+    const SourceName* known = sourceOf(source);
+    return {"", known != nullptr ? known->name : "Automatically Select"};
+}
+
+// The common papers of the built-in printer, with its own paper when that is
+// none of them.
+std::vector<PrinterOption> pdfPapers(const QPageSize& own) {
+    constexpr std::array kCommon{
+        QPageSize::Letter,  QPageSize::Legal,  QPageSize::ExecutiveStandard,
+        QPageSize::Tabloid, QPageSize::Ledger, QPageSize::A3,
+        QPageSize::A4,      QPageSize::A5,     QPageSize::A6,
+        QPageSize::B4,      QPageSize::B5};
+    std::vector<PrinterOption> papers;
+    bool ownListed = false;
+    for (const QPageSize::PageSizeId id : kCommon) {
+        const QPageSize size(id);
+        ownListed = ownListed || size.isEquivalentTo(own);
+        papers.push_back({QtPrinterSystem::paperName(size), QPageSize::name(id).toStdString()});
+    }
+    if (!ownListed) {
+        papers.push_back({QtPrinterSystem::paperName(own), own.name().toStdString()});
+    }
+    return papers;
 }
 
 }  // namespace
@@ -94,6 +173,41 @@ std::optional<PrinterDevMode> QtPrinterSystem::defaultDevMode(const PrinterDevNa
     return mode;
 }
 
+PrinterOffer QtPrinterSystem::printerOffer(const PrinterDevNames& printer) {
+    if (printer.kind == PrinterKind::Pdf) {
+        return {
+            pdfPapers(m_pdfPaper), {ownSource(QPrinter::Auto)}, {QtPrintDevice::kPdfResolution}};
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(toQString(printer.name));
+    if (info.isNull()) {
+        return {};
+    }
+    QPrinter probe(info, QPrinter::HighResolution);
+    if (!probe.isValid()) {
+        return {};
+    }
+    PrinterOffer offer;
+    for (const QPageSize& size : info.supportedPageSizes()) {
+        offer.papers.push_back({paperName(size), size.name().toStdString()});
+    }
+    offer.sources.push_back(ownSource(probe.paperSource()));
+    // Only some platforms' print engines list the trays (CUPS does not).
+    const QVariant sources = probe.printEngine()->property(QPrintEngine::PPK_PaperSources);
+    for (const QVariant& value : sources.toList()) {
+        const SourceName* known = sourceOf(value.toInt());
+        if (known != nullptr && known->source != probe.paperSource()) {
+            offer.sources.push_back({known->key, known->name});
+        }
+    }
+    for (const int dpi : info.supportedResolutions()) {
+        offer.resolutions.push_back(dpi);
+    }
+    if (offer.resolutions.empty()) {
+        offer.resolutions.push_back(probe.resolution());
+    }
+    return offer;
+}
+
 PrinterDialogResult QtPrinterSystem::runPrinterDialog(PrinterChoice& choice) {
     if (choice.devNames && choice.devNames->kind == PrinterKind::System &&
         !hasQueue(choice.devNames->name)) {
@@ -120,10 +234,13 @@ std::unique_ptr<PrintDevice> QtPrinterSystem::createDevice(
         return nullptr;
     }
     // QPrinter starts with A4 whatever the queue says.
-    device->setPageSize(pageSizeFor(mode, info.defaultPageSize()));
+    device->setPageSize(pageSizeFor(mode, info.defaultPageSize(), info.supportedPageSizes()));
     device->setPageOrientation(orientation);
     if (mode && mode->resolution > 0) {
         device->setResolution(mode->resolution);
+    }
+    if (const SourceName* source = mode ? sourceNamed(mode->source) : nullptr) {
+        device->setPaperSource(source->source);
     }
     return std::make_unique<QtPrintDevice>(std::move(device));
 }

@@ -40,6 +40,10 @@ public:
     std::vector<std::string> queueNames() override;
     bool hasQueue(std::string_view name) override;
     std::optional<PrinterDevMode> defaultDevMode(const PrinterDevNames& printer) override;
+    /// A queue's page sizes and resolutions as CUPS gives them; its paper
+    /// sources where Qt's print engine lists them, else its own source only.
+    /// The PDF printer offers the common papers, one source and 600 dpi.
+    PrinterOffer printerOffer(const PrinterDevNames& printer) override;
     /// A stored queue that has vanished is not found; otherwise the front
     /// end's dialog runs, and without one the dialog fails.
     PrinterDialogResult runPrinterDialog(PrinterChoice& choice) override;

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,18 @@ public:
         return queue != nullptr ? queue->mode : std::nullopt;
     }
 
+    PrinterOffer printerOffer(const PrinterDevNames& printer) override {
+        if (printer.kind == PrinterKind::Pdf) {
+            return pdfMode ? pdfOffer : PrinterOffer{};
+        }
+        const Queue* queue = find(printer.name);
+        if (queue == nullptr || !queue->mode) {
+            return {};
+        }
+        const auto offer = offers.find(printer.name);
+        return offer != offers.end() ? offer->second : PrinterOffer{};
+    }
+
     PrinterDialogResult runPrinterDialog(PrinterChoice& choice) override {
         dialogGiven.push_back(choice);
         if (turns.empty()) {
@@ -78,6 +91,11 @@ public:
     /// The built-in printer's own device mode; none: it cannot be made.
     std::optional<PrinterDevMode> pdfMode = PrinterDevMode{Orientation::Portrait, "Letter", 600};
     bool canMakeDevices = true;
+    /// What each queue offers, by its name; a queue without an entry offers
+    /// nothing.
+    std::map<std::string, PrinterOffer> offers;
+    PrinterOffer pdfOffer{
+        {{"Letter", "Letter"}, {"A4", "A4"}}, {{"", "Automatically Select"}}, {600}};
     std::deque<DialogTurn> turns;
 
     std::vector<PrinterChoice> dialogGiven;

@@ -29,8 +29,9 @@ struct PrinterDevNames {
 /// How the printer prints.
 struct PrinterDevMode {
     Orientation orientation = Orientation::Portrait;
-    std::string paper;   ///< a paper name such as "Letter" or "A4"; empty: the printer's own
-    int resolution = 0;  ///< dots per inch; 0: the printer's own
+    std::string paper;     ///< a paper name such as "Letter" or "A4"; empty: the printer's own
+    int resolution = 0;    ///< dots per inch; 0: the printer's own
+    std::string source{};  ///< a paper source by its PrinterOption key; empty: the printer's own
 
     friend bool operator==(const PrinterDevMode&, const PrinterDevMode&) = default;
 };

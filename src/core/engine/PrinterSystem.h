@@ -8,6 +8,7 @@
 
 #include "core/engine/PrintDevice.h"
 #include "core/engine/PrinterChoice.h"
+#include "core/engine/PrinterOffer.h"
 
 namespace corvena {
 
@@ -33,6 +34,9 @@ public:
     /// The printer's own device mode; none when the printer cannot be
     /// reached or made.
     virtual std::optional<PrinterDevMode> defaultDevMode(const PrinterDevNames& printer) = 0;
+    /// The papers, paper sources and resolutions the printer offers; empty
+    /// when it cannot be reached.
+    virtual PrinterOffer printerOffer(const PrinterDevNames& printer) = 0;
     /// Runs the Printer dialog (and from it the Printer Setup dialog) on the
     /// choice, which the dialog may change whatever the result.
     virtual PrinterDialogResult runPrinterDialog(PrinterChoice& choice) = 0;

@@ -39,7 +39,7 @@ PrinterSettingsResult StoredPrinter::getPrinterSettings(PrinterSettingsMode mode
         m_choice = std::move(edited);
         switch (result) {
             case PrinterDialogResult::Ok:
-                rememberPdfFolder();
+                rememberPdfSettings();
                 return PrinterSettingsResult::Done;
             case PrinterDialogResult::Cancelled:
                 m_choice = before;
@@ -184,14 +184,26 @@ PrinterSettingsResult StoredPrinter::takeDefault(bool afterFailedDialog) {
                              : PrinterSettingsResult::NoDefaultPrinter;
 }
 
-void StoredPrinter::rememberPdfFolder() {
+void StoredPrinter::rememberPdfSettings() {
     const auto& names = m_choice.devNames;
-    if (!names || names->kind != PrinterKind::Pdf || names->folder.empty() ||
-        names->folder == pdfFolder()) {
+    if (!names || names->kind != PrinterKind::Pdf) {
         return;
     }
-    m_config.writeString(kPlatformSection, kPdfFolderKey, names->folder);
-    m_config.flush(nullptr);
+    bool changed = false;
+    if (!names->folder.empty() && names->folder != pdfFolder()) {
+        m_config.writeString(kPlatformSection, kPdfFolderKey, names->folder);
+        changed = true;
+    }
+    if (m_choice.devMode && !m_choice.devMode->paper.empty()) {
+        const std::optional<PrinterDevMode> own = ownDevMode(*names);
+        if (!own || own->paper != m_choice.devMode->paper) {
+            m_config.writeString(kPlatformSection, kPdfPaperKey, m_choice.devMode->paper);
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_config.flush(nullptr);
+    }
 }
 
 }  // namespace corvena

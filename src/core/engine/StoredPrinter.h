@@ -37,8 +37,8 @@ struct OrientationLabel {
 
 /// The printer the program prints on, held for the whole run and never saved:
 /// every run starts with the default printer. Only the built-in printer's
-/// folder ([Platform] PdfFolder, written when the Printer dialog changes it)
-/// and paper ([Platform] PdfPaper) are configuration keys.
+/// folder ([Platform] PdfFolder) and paper ([Platform] PdfPaper) are
+/// configuration keys, written when the Printer dialog changes them.
 class StoredPrinter final : public PrinterStore {
 public:
     /// How often a Printer dialog that does not find its printer is run
@@ -93,7 +93,9 @@ private:
     /// built-in printer.
     std::optional<PrinterDevMode> ownDevMode(const PrinterDevNames& printer);
     PrinterSettingsResult takeDefault(bool afterFailedDialog);
-    void rememberPdfFolder();
+    /// The built-in printer's folder and paper chosen in the dialog are its
+    /// own from now on, in this run and the next.
+    void rememberPdfSettings();
 
     PrinterSystem& m_system;
     MessageHost& m_messages;
