@@ -65,6 +65,30 @@ public:
     virtual void selectionChanged(int /*id*/, DialogControls& /*controls*/) {}
 };
 
+/// A dialog with OK, Cancel and Help: OK runs accept(), which ends the dialog
+/// when its checks pass; Cancel runs cancel(), which ends it with nothing
+/// changed; Help opens the dialog's topic and the dialog stays. Every other
+/// command goes to otherCommand().
+class OkCancelHelpDialog : public DialogBehaviour {
+public:
+    void command(int id, DialogControls& controls) final;
+
+protected:
+    OkCancelHelpDialog(HelpViewer& help, int helpTopic) : m_help(help), m_topic(helpTopic) {}
+
+    virtual void accept(DialogControls& controls) = 0;
+    /// Ends the dialog with kCancelButton; a dialog that changed something
+    /// while it was open puts it back first.
+    virtual void cancel(DialogControls& controls);
+    virtual void otherCommand(int /*id*/, DialogControls& /*controls*/) {}
+
+    HelpViewer& help() { return m_help; }
+
+private:
+    HelpViewer& m_help;
+    int m_topic;
+};
+
 /// Runs dialogs modally, owned by the main window.
 class DialogHost {
 public:

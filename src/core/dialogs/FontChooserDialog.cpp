@@ -83,12 +83,12 @@ FontChooserDialog::FontChooserDialog(FontRole role, const LogicalFont& font,
                                      std::vector<FontFamilyInfo> families, bool fixedPitchOnly,
                                      std::string substitute, int screenResolution,
                                      MessageHost& messages, HelpViewer& help)
-    : m_role(role),
+    : OkCancelHelpDialog(help, topic::Fonts),
+      m_role(role),
       m_start(font),
       m_substitute(std::move(substitute)),
       m_screenResolution(screenResolution > 0 ? screenResolution : kDefaultScreenResolution),
-      m_messages(messages),
-      m_help(help) {
+      m_messages(messages) {
     for (FontFamilyInfo& family : families) {
         // A name the settings cannot hold whole would name another font, or
         // none, when it is read back.
@@ -228,22 +228,9 @@ void FontChooserDialog::refreshSample(DialogControls& controls) {
     controls.setFont(kSample, described(controls, m_sampleTenths));
 }
 
-void FontChooserDialog::command(int id, DialogControls& controls) {
-    switch (id) {
-        case kOkButton:
-            accept(controls);
-            break;
-        case kCancelButton:
-            controls.end(kCancelButton);
-            break;
-        case kHelp:
-            m_help.showTopic(topic::Fonts);
-            break;
-        case kUnderline:
-            refreshSample(controls);
-            break;
-        default:
-            break;
+void FontChooserDialog::otherCommand(int id, DialogControls& controls) {
+    if (id == kUnderline) {
+        refreshSample(controls);
     }
 }
 

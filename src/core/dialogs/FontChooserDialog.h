@@ -19,7 +19,7 @@ namespace corvena {
 /// Underline, and a sample line drawn in the font as it stands. OK ends with
 /// 1 and the choice as a logical font and a size in tenths of a point;
 /// Cancel ends with 2.
-class FontChooserDialog : public DialogBehaviour {
+class FontChooserDialog : public OkCancelHelpDialog {
 public:
     static constexpr int kFamily = 1136;
     static constexpr int kStyle = 1137;
@@ -62,7 +62,7 @@ public:
 
     std::string_view templateName() const override { return "BWCCChooseFont"; }
     void init(DialogControls& controls) override;
-    void command(int id, DialogControls& controls) override;
+    void otherCommand(int id, DialogControls& controls) override;
     void edited(int id, DialogControls& controls) override;
     void selectionChanged(int id, DialogControls& controls) override;
 
@@ -84,7 +84,7 @@ private:
     LogicalFont described(const DialogControls& controls, int tenths) const;
     /// Draws the sample in the font the controls describe.
     void refreshSample(DialogControls& controls);
-    void accept(DialogControls& controls);
+    void accept(DialogControls& controls) override;
 
     FontRole m_role;
     LogicalFont m_start;
@@ -92,7 +92,6 @@ private:
     std::string m_substitute;
     int m_screenResolution;
     MessageHost& m_messages;
-    HelpViewer& m_help;
     /// The family whose styles the style list shows.
     std::optional<std::size_t> m_shownFamily;
     int m_sampleTenths = 100;  ///< the last valid size typed or chosen

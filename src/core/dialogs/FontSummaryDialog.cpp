@@ -87,13 +87,13 @@ void writeFont(ProfileFile& config, std::string_view section, const FontSpec& fo
 FontSummaryDialog::FontSummaryDialog(ProgramSettings& settings, ProfileFile& config,
                                      PrinterStore& printer, FontCatalogue& fonts,
                                      DialogHost& dialogs, MessageHost& messages, HelpViewer& help)
-    : m_settings(settings),
+    : OkCancelHelpDialog(help, topic::Fonts),
+      m_settings(settings),
       m_config(config),
       m_printer(printer),
       m_fonts(fonts),
       m_dialogs(dialogs),
-      m_messages(messages),
-      m_help(help) {}
+      m_messages(messages) {}
 
 std::array<std::string, 4> FontSummaryDialog::summaryTexts(const FontSpec& font, int points) {
     std::string style = " ";
@@ -135,27 +135,15 @@ void FontSummaryDialog::init(DialogControls& controls) {
     controls.setText(kCharSpacing, formatFactor(m_settings.CharSpacingFactor));
 }
 
-void FontSummaryDialog::command(int id, DialogControls& controls) {
-    switch (id) {
-        case kChangeNormal:
-            change(FontRole::Normal, controls);
-            break;
-        case kChangeComment:
-            change(FontRole::Comment, controls);
-            break;
-        case kOkButton:
-            accept(controls);
-            break;
-        case kCancelButton:
-            restoreFonts();
-            controls.end(kCancelButton);
-            break;
-        case kHelp:
-            m_help.showTopic(topic::Fonts);
-            break;
-        default:
-            break;
+void FontSummaryDialog::otherCommand(int id, DialogControls& controls) {
+    if (id == kChangeNormal || id == kChangeComment) {
+        change(id == kChangeNormal ? FontRole::Normal : FontRole::Comment, controls);
     }
+}
+
+void FontSummaryDialog::cancel(DialogControls& controls) {
+    restoreFonts();
+    controls.end(kCancelButton);
 }
 
 void FontSummaryDialog::restoreFonts() {
@@ -183,7 +171,7 @@ void FontSummaryDialog::change(FontRole role, DialogControls& controls) {
     const int screen = m_fonts.screenResolution();
     FontChooserDialog chooser(role, logicalFontFor(font(role), screen), m_fonts.families(*printer),
                               m_fixedPitchAtChange, m_fonts.substituteFamily(font(role).FaceName),
-                              screen, m_messages, m_help);
+                              screen, m_messages, help());
     // No font to offer, or a chooser that cannot be shown, is a failure of
     // the font system, as is a chooser that ends in any other way than OK or
     // Cancel.
@@ -257,7 +245,7 @@ void FontSummaryDialog::accept(DialogControls& controls) {
         return;
     }
     if (m_settings.ShowFontWarning == 1) {
-        FontNoteDialog note(m_settings, m_config, m_help);
+        FontNoteDialog note(m_settings, m_config, help());
         m_dialogs.runModal(note);
     }
 

@@ -21,7 +21,7 @@ namespace corvena {
 /// factors. A font chosen in the chooser is in the settings at once; OK
 /// checks and saves everything (1), Cancel takes the fonts back as they were
 /// on opening (2).
-class FontSummaryDialog : public DialogBehaviour {
+class FontSummaryDialog : public OkCancelHelpDialog {
 public:
     static constexpr int kNormalName = 600;
     static constexpr int kNormalPoints = 601;
@@ -47,7 +47,8 @@ public:
 
     std::string_view templateName() const override { return "Fonts"; }
     void init(DialogControls& controls) override;
-    void command(int id, DialogControls& controls) override;
+    void otherCommand(int id, DialogControls& controls) override;
+    void cancel(DialogControls& controls) override;
 
     /// The four summary texts of a font: name, points, weight, style.
     static std::array<std::string, 4> summaryTexts(const FontSpec& font, int points);
@@ -64,7 +65,7 @@ private:
     FontState& state(FontRole role) { return m_states[role == FontRole::Normal ? 0 : 1]; }
     void showSummary(DialogControls& controls, FontRole role);
     void change(FontRole role, DialogControls& controls);
-    void accept(DialogControls& controls);
+    void accept(DialogControls& controls) override;
     /// Reads a spacing entry; false, the user sent back to it, when refused.
     bool readSpacing(DialogControls& controls, int id, int topic, std::string_view belowZero,
                      std::string& text, double& value);
@@ -79,7 +80,6 @@ private:
     FontCatalogue& m_fonts;
     DialogHost& m_dialogs;
     MessageHost& m_messages;
-    HelpViewer& m_help;
     std::array<FontState, 2> m_states;
     /// The fixed-pitch box when a Change button was last pressed: the
     /// chooser offers fixed-pitch fonts only when it was checked.

@@ -89,20 +89,4 @@ void HeaderFooterDialog::accept(DialogControls& controls) {
     controls.end(kOkButton);
 }
 
-void HeaderFooterDialog::command(int id, DialogControls& controls) {
-    switch (id) {
-        case kOkButton:
-            accept(controls);
-            break;
-        case kCancelButton:
-            controls.end(kCancelButton);
-            break;
-        case kHelp:
-            m_help.showTopic(topic::HeadersFooters);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace corvena

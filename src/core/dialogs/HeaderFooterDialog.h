@@ -6,6 +6,7 @@
 
 #include "core/app/ProfileFile.h"
 #include "core/app/ProgramSettings.h"
+#include "core/base/HelpTopics.h"
 #include "core/dialogs/DialogBehaviour.h"
 
 namespace corvena {
@@ -14,7 +15,7 @@ namespace corvena {
 /// source's name and a date, where each stands, which date, and the two
 /// separator rules. OK stores and writes all twelve settings and ends with 1;
 /// Cancel ends with 2 and changes nothing. It checks nothing.
-class HeaderFooterDialog : public DialogBehaviour {
+class HeaderFooterDialog : public OkCancelHelpDialog {
 public:
     static constexpr std::string_view kCaption = "Headers and Footers";
 
@@ -43,18 +44,16 @@ public:
     static constexpr int kHelp = kHelpButton;
 
     HeaderFooterDialog(ProgramSettings& settings, ProfileFile& config, HelpViewer& help)
-        : m_settings(settings), m_config(config), m_help(help) {}
+        : OkCancelHelpDialog(help, topic::HeadersFooters), m_settings(settings), m_config(config) {}
 
     std::string_view templateName() const override { return "HeaderFooter"; }
     void init(DialogControls& controls) override;
-    void command(int id, DialogControls& controls) override;
 
 private:
-    void accept(DialogControls& controls);
+    void accept(DialogControls& controls) override;
 
     ProgramSettings& m_settings;
     ProfileFile& m_config;
-    HelpViewer& m_help;
 };
 
 }  // namespace corvena

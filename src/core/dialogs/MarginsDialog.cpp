@@ -70,12 +70,12 @@ long long leadingInteger(std::string_view text) {
 
 MarginsDialog::MarginsDialog(ProgramSettings& settings, ProfileFile& config, PrinterStore& printer,
                              std::string orientation, MessageHost& messages, HelpViewer& help)
-    : m_settings(settings),
+    : OkCancelHelpDialog(help, topic::Margins),
+      m_settings(settings),
       m_config(config),
       m_printer(printer),
       m_orientation(std::move(orientation)),
-      m_messages(messages),
-      m_help(help) {}
+      m_messages(messages) {}
 
 void MarginsDialog::init(DialogControls& controls) {
     {
@@ -108,22 +108,9 @@ void MarginsDialog::showMinimumMargins(const PrintDevice& device, DialogControls
     controls.setText(kMinimumBottom, formatMargin(minimum.bottom, units));
 }
 
-void MarginsDialog::command(int id, DialogControls& controls) {
-    switch (id) {
-        case kOkButton:
-            accept(controls);
-            break;
-        case kCancelButton:
-            cancel(controls);
-            break;
-        case kUnits:
-            switchUnits(controls);
-            break;
-        case kHelp:
-            m_help.showTopic(topic::Margins);
-            break;
-        default:
-            break;
+void MarginsDialog::otherCommand(int id, DialogControls& controls) {
+    if (id == kUnits) {
+        switchUnits(controls);
     }
 }
 

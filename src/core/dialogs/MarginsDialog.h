@@ -19,7 +19,7 @@ namespace corvena {
 /// entries, then the margins against the printer, and saves; it ends with 1.
 /// Cancel (and a printer that cannot be measured) ends with 2 and changes
 /// nothing, the unit included.
-class MarginsDialog : public DialogBehaviour {
+class MarginsDialog : public OkCancelHelpDialog {
 public:
     static constexpr int kLeft = 300;
     static constexpr int kTop = 301;
@@ -46,21 +46,20 @@ public:
 
     std::string_view templateName() const override { return "Margins"; }
     void init(DialogControls& controls) override;
-    void command(int id, DialogControls& controls) override;
+    void otherCommand(int id, DialogControls& controls) override;
 
 private:
     void showMinimumMargins(const PrintDevice& device, DialogControls& controls) const;
     void switchUnits(DialogControls& controls);
-    void accept(DialogControls& controls);
+    void accept(DialogControls& controls) override;
     /// Ends with 2, the unit as it was on opening.
-    void cancel(DialogControls& controls);
+    void cancel(DialogControls& controls) override;
 
     ProgramSettings& m_settings;
     ProfileFile& m_config;
     PrinterStore& m_printer;
     std::string m_orientation;
     MessageHost& m_messages;
-    HelpViewer& m_help;
     std::int16_t m_openingUnits = 1;
 };
 

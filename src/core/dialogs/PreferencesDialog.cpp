@@ -49,20 +49,4 @@ void PreferencesDialog::accept(DialogControls& controls) {
     controls.end(kOkButton);
 }
 
-void PreferencesDialog::command(int id, DialogControls& controls) {
-    switch (id) {
-        case kOkButton:
-            accept(controls);
-            break;
-        case kCancelButton:
-            controls.end(kCancelButton);
-            break;
-        case kHelp:
-            m_help.showTopic(topic::Preferences);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace corvena

@@ -5,6 +5,7 @@
 
 #include "core/app/ProfileFile.h"
 #include "core/app/ProgramSettings.h"
+#include "core/base/HelpTopics.h"
 #include "core/dialogs/DialogBehaviour.h"
 #include "core/engine/WarningMode.h"
 
@@ -15,7 +16,7 @@ namespace corvena {
 /// whether the two content warnings are ever shown. OK stores the settings,
 /// applies them to the main window at once, sets the warning modes, writes
 /// the five keys and ends with 1; Cancel ends with 2 and changes nothing.
-class PreferencesDialog : public DialogBehaviour {
+class PreferencesDialog : public OkCancelHelpDialog {
 public:
     static constexpr std::string_view kCaption = "Preferences";
 
@@ -30,23 +31,21 @@ public:
     /// All Files" and the top-most state); it runs before the dialog closes.
     PreferencesDialog(ProgramSettings& settings, WarningModes& modes, ProfileFile& config,
                       HelpViewer& help, std::function<void()> applyToWindow)
-        : m_settings(settings),
+        : OkCancelHelpDialog(help, topic::Preferences),
+          m_settings(settings),
           m_modes(modes),
           m_config(config),
-          m_help(help),
           m_applyToWindow(std::move(applyToWindow)) {}
 
     std::string_view templateName() const override { return "Preferences"; }
     void init(DialogControls& controls) override;
-    void command(int id, DialogControls& controls) override;
 
 private:
-    void accept(DialogControls& controls);
+    void accept(DialogControls& controls) override;
 
     ProgramSettings& m_settings;
     WarningModes& m_modes;
     ProfileFile& m_config;
-    HelpViewer& m_help;
     std::function<void()> m_applyToWindow;
 };
 

@@ -184,20 +184,4 @@ void UserDefinedCommentsDialog::accept(DialogControls& controls) {
     controls.end(kOkButton);
 }
 
-void UserDefinedCommentsDialog::command(int id, DialogControls& controls) {
-    switch (id) {
-        case kOkButton:
-            accept(controls);
-            break;
-        case kCancelButton:
-            controls.end(kCancelButton);
-            break;
-        case kHelp:
-            m_help.showTopic(topic::UserDefinedComments);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace corvena

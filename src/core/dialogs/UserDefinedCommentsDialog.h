@@ -5,6 +5,7 @@
 
 #include "core/app/ProfileFile.h"
 #include "core/app/ProgramSettings.h"
+#include "core/base/HelpTopics.h"
 #include "core/base/MessageHost.h"
 #include "core/dialogs/DialogBehaviour.h"
 
@@ -22,7 +23,7 @@ namespace corvena {
 /// that they match the bytes of the sources they are looked for in; the
 /// extension keeps the encoding of file names. Each field gives at most its
 /// first 8 characters.
-class UserDefinedCommentsDialog : public DialogBehaviour {
+class UserDefinedCommentsDialog : public OkCancelHelpDialog {
 public:
     static constexpr std::string_view kCaption = "User Defined Comments";
 
@@ -60,11 +61,13 @@ public:
 
     UserDefinedCommentsDialog(ProgramSettings& settings, ProfileFile& config, MessageHost& messages,
                               HelpViewer& help)
-        : m_settings(settings), m_config(config), m_messages(messages), m_help(help) {}
+        : OkCancelHelpDialog(help, topic::UserDefinedComments),
+          m_settings(settings),
+          m_config(config),
+          m_messages(messages) {}
 
     std::string_view templateName() const override { return "CustomComments"; }
     void init(DialogControls& controls) override;
-    void command(int id, DialogControls& controls) override;
 
     /// The extension a field's text stands for: of its first 8 characters the
     /// first word, with a point in front when it has none, in capitals, a "*"
@@ -73,14 +76,13 @@ public:
     static std::string extensionOf(std::string_view entry);
 
 private:
-    void accept(DialogControls& controls);
+    void accept(DialogControls& controls) override;
     bool ask(std::string_view text);
     void tell(std::string_view text);
 
     ProgramSettings& m_settings;
     ProfileFile& m_config;
     MessageHost& m_messages;
-    HelpViewer& m_help;
 };
 
 }  // namespace corvena
