@@ -4,9 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +21,34 @@
 namespace corvena::test {
 
 /// A click on the widget as the window system delivers it: lost when a
-/// modal window blocks the widget's window.
+/// modal window blocks the widget's window. A check box or radio button is
+/// clicked on its indicator, which a stretched one does not have in its
+/// middle.
 inline void clickAsUser(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
     QWidget* window = widget->window();
+    QPoint at = widget->rect().center();
+    if (qobject_cast<QCheckBox*>(widget) != nullptr ||
+        qobject_cast<QRadioButton*>(widget) != nullptr) {
+        at.setX(std::min(8, widget->width() / 2));
+    }
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(window, widget->rect().center()));
+                      widget->mapTo(window, at));
     QApplication::processEvents();
 }
+
+/// Types into a field as the user would: the old text selected and replaced.
+inline void typeInto(QWidget* field, const QString& text) {
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QApplication::processEvents();
+}
+
+/// A key written over a new file's settings: section, key, value.
+using SettingKey = std::array<std::string, 3>;
 
 /// The desktop program over a configuration in a folder of its own (a new
 /// file's settings and what a test adds), printing on the built-in PDF
@@ -32,14 +56,16 @@ inline void clickAsUser(QWidget* widget) {
 /// fails it, and is closed.
 class DesktopFixture : public testing::Test {
 protected:
-    void start(const std::vector<std::string>& names = {}, const std::string& extraConfig = "") {
-        // A new file's settings, what the test adds, and the PDF folder last
-        // (so that it joins a [Platform] section the test may have written).
-        Configuration::open(dir.file("CORV20.INI"));
-        dir.write("CORV20.INI", readFile(dir.file("CORV20.INI")) + extraConfig);
+    /// Starts with the names given at start, over a new file's settings with
+    /// the keys written over them.
+    void start(const std::vector<std::string>& names = {},
+               const std::vector<SettingKey>& keys = {}) {
         {
             auto configuration = Configuration::open(dir.file("CORV20.INI"));
             configuration->file().writeString("Platform", "PdfFolder", dir.file("pdf"));
+            for (const auto& [section, key, value] : keys) {
+                configuration->file().writeString(section, key, value);
+            }
             ASSERT_TRUE(configuration->file().flush(nullptr));
         }
         DesktopProgram::Options options;

@@ -27,6 +27,7 @@
 #include "core/dialogs/FontNoteDialog.h"
 #include "core/dialogs/FontSummaryDialog.h"
 #include "core/dialogs/MarginsDialog.h"
+#include "gui/DesktopFixture.h"
 #include "gui/DesktopProgram.h"
 #include "support/Process.h"
 
@@ -38,18 +39,9 @@ namespace {
 
 using testing::HasSubstr;
 using M = MarginsDialog;
+using test::clickAsUser;
 using F = FontSummaryDialog;
 using C = FontChooserDialog;
-
-/// A click on the widget as the window system delivers it: lost when a
-/// modal window blocks the widget's window.
-void clickAsUser(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(window, widget->rect().center()));
-    QApplication::processEvents();
-}
 
 /// Replaces an edit's text as typing would.
 void type(QWidget* widget, const QString& text) {
@@ -68,27 +60,12 @@ void selectRow(QWidget* widget, const QString& text) {
     list->setCurrentItem(found.front());
 }
 
-class FormatDialogsTest : public testing::Test {
+class FormatDialogsTest : public test::DesktopFixture {
 protected:
     /// keys: section, key and value written over a new file's settings.
     void start(const std::vector<std::string>& names,
-               const std::vector<std::array<std::string, 3>>& keys = {}) {
-        {
-            auto configuration = Configuration::open(dir.file("CORV20.INI"));
-            configuration->file().writeString("Platform", "PdfFolder", dir.file("pdf"));
-            for (const auto& [section, key, value] : keys) {
-                configuration->file().writeString(section, key, value);
-            }
-            ASSERT_TRUE(configuration->file().flush(nullptr));
-        }
-        DesktopProgram::Options options;
-        options.configPath = dir.file("CORV20.INI");
-        options.names = names;
-        options.namesGiven = !names.empty();
-        options.currentDir = dir.path();
-        options.version = "0.1.0";
-        program = std::make_unique<DesktopProgram>(std::move(options));
-        ASSERT_TRUE(program->ready());
+               const std::vector<test::SettingKey>& keys = {}) {
+        DesktopFixture::start(names, keys);
         program->messageBoxes().onShown = [this](QMessageBox& box) {
             const std::string text = box.text().toStdString();
             boxes.push_back(text);
@@ -104,8 +81,6 @@ protected:
             ASSERT_NE(turn, turns.end()) << name;
             turn->second(dialog);
         };
-        program->show();
-        QApplication::processEvents();
     }
 
     std::string file(const std::string& name, const std::string& text) {
@@ -119,8 +94,6 @@ protected:
     }
     std::string ini() { return test::readFile(dir.file("CORV20.INI")); }
 
-    test::TempDir dir;
-    std::unique_ptr<DesktopProgram> program;
     /// What the user does in each dialog, by template name.
     std::map<std::string, std::function<void(TemplateDialog&)>> turns;
     std::vector<std::string> shown;

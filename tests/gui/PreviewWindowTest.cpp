@@ -84,7 +84,7 @@ TEST_F(PreviewWindowTest, PageKeysStayWithinTheSource) {
 }
 
 TEST_F(PreviewWindowTest, ZoomsGiveTheirSizes) {
-    start({listing("one.c", 10)}, "[Platform]\nPdfPaper=Letter\n");
+    start({listing("one.c", 10)}, {{"Platform", "PdfPaper", "Letter"}});
     PreviewWindow* preview = openPreview();
     ASSERT_NE(preview, nullptr);
     preview->setZoom(PreviewWindow::Zoom::WholePage);

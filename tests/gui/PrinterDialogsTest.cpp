@@ -17,6 +17,7 @@
 
 #include "core/dialogs/PrinterDialog.h"
 #include "core/dialogs/PrinterSetupDialog.h"
+#include "gui/DesktopFixture.h"
 #include "gui/DesktopProgram.h"
 #include "support/Process.h"
 
@@ -24,16 +25,7 @@ namespace corvena {
 namespace {
 
 using SetupDlg = PrinterSetupDialog;
-
-/// A click on the widget as the window system delivers it: lost when a
-/// modal window blocks the widget's window.
-void clickAsUser(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(window, widget->rect().center()));
-    QApplication::processEvents();
-}
+using test::clickAsUser;
 
 void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(widget, key, modifiers);
@@ -64,28 +56,11 @@ void typeInto(TemplateDialog& dialog, int id, const std::string& text) {
 /// The desktop program over a configuration in a folder of its own, with the
 /// built-in PDF printer writing into that folder; the Printer dialog and its
 /// Printer Setup act as the test tells them.
-class PrinterDialogsTest : public testing::Test {
+class PrinterDialogsTest : public test::DesktopFixture {
 protected:
     void start(const std::vector<std::string>& names = {}) {
-        {
-            auto configuration = Configuration::open(dir.file("CORV20.INI"));
-            configuration->file().writeString("Platform", "PdfFolder", dir.file("pdf"));
-            // Letter whatever the system's paper.
-            configuration->file().writeString("Platform", "PdfPaper", "Letter");
-            ASSERT_TRUE(configuration->file().flush(nullptr));
-        }
-        DesktopProgram::Options options;
-        options.configPath = dir.file("CORV20.INI");
-        options.names = names;
-        options.namesGiven = !names.empty();
-        options.currentDir = dir.path();
-        options.version = "0.1.0";
-        program = std::make_unique<DesktopProgram>(std::move(options));
-        ASSERT_TRUE(program->ready());
-        program->messageBoxes().onShown = [](QMessageBox& box) {
-            ADD_FAILURE() << "message: " << box.text().toStdString();
-            box.defaultButton()->click();
-        };
+        // Letter whatever the system's paper.
+        DesktopFixture::start(names, {{"Platform", "PdfPaper", "Letter"}});
         program->dialogs().onShown = [this](TemplateDialog& dialog) {
             captions.push_back(dialog.windowTitle().toStdString());
             auto& act = dialog.windowTitle() == QStringLiteral("Printer") ? inPrinter : inSetup;
@@ -96,8 +71,6 @@ protected:
                 QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000));
             act(dialog);
         };
-        program->show();
-        QApplication::processEvents();
     }
 
     ControlBinding& controls() { return *program->window().binding(); }
@@ -109,8 +82,6 @@ protected:
     }
     std::string pdfInfo(const std::string& pdf) { return test::runTool({"pdfinfo", pdf}).out; }
 
-    test::TempDir dir;
-    std::unique_ptr<DesktopProgram> program;
     std::vector<std::string> captions;
     std::function<void(TemplateDialog&)> inPrinter;
     std::function<void(TemplateDialog&)> inSetup;

@@ -20,6 +20,7 @@
 #include "core/dialogs/HeaderFooterDialog.h"
 #include "core/dialogs/PreferencesDialog.h"
 #include "core/dialogs/UserDefinedCommentsDialog.h"
+#include "gui/DesktopFixture.h"
 #include "gui/DesktopProgram.h"
 #include "support/Process.h"
 
@@ -29,52 +30,16 @@ namespace {
 using HF = HeaderFooterDialog;
 using UD = UserDefinedCommentsDialog;
 using PD = PreferencesDialog;
-
-/// A click on the widget as the window system delivers it: lost when a
-/// modal window blocks the widget's window. A check box or radio button is
-/// clicked on its indicator, which a stretched one does not have in its
-/// middle.
-void clickAsUser(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QWidget* window = widget->window();
-    QPoint at = widget->rect().center();
-    if (qobject_cast<QCheckBox*>(widget) != nullptr ||
-        qobject_cast<QRadioButton*>(widget) != nullptr) {
-        at.setX(std::min(8, widget->width() / 2));
-    }
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(window, at));
-    QApplication::processEvents();
-}
-
-/// Types into a field as the user would: the old text selected and replaced.
-void typeInto(QWidget* field, const QString& text) {
-    ASSERT_NE(field, nullptr);
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-}
+using test::clickAsUser;
+using test::typeInto;
 
 /// The desktop program over a configuration in a folder of its own, printing
 /// on the built-in PDF printer into that folder; its settings dialogs are
 /// opened from the menu and worked by a script.
-class SettingsDialogsTest : public testing::Test {
+class SettingsDialogsTest : public test::DesktopFixture {
 protected:
     void start(const std::vector<std::string>& names = {}) {
-        {
-            auto configuration = Configuration::open(dir.file("CORV20.INI"));
-            configuration->file().writeString("Platform", "PdfFolder", dir.file("pdf"));
-            ASSERT_TRUE(configuration->file().flush(nullptr));
-        }
-        DesktopProgram::Options options;
-        options.configPath = dir.file("CORV20.INI");
-        options.names = names;
-        options.namesGiven = !names.empty();
-        options.currentDir = dir.path();
-        options.version = "0.1.0";
-        program = std::make_unique<DesktopProgram>(std::move(options));
-        ASSERT_TRUE(program->ready());
+        DesktopFixture::start(names);
         program->messageBoxes().onShown = [this](QMessageBox& box) {
             boxes.push_back(box.text().toStdString());
             if (answers.empty()) {
@@ -86,8 +51,6 @@ protected:
             answers.erase(answers.begin());
             clickAsUser(answer);
         };
-        program->show();
-        QApplication::processEvents();
     }
 
     ControlBinding& controls() { return *program->window().binding(); }
@@ -145,8 +108,6 @@ protected:
         return program->helpWindow().isVisible() ? program->helpWindow().currentTopic() : 0;
     }
 
-    test::TempDir dir;
-    std::unique_ptr<DesktopProgram> program;
     std::vector<std::string> boxes;
     std::vector<QMessageBox::StandardButton> answers;
 };
