@@ -95,7 +95,11 @@ void ControlBinding::connectControls() {
                 connect(edit, &QLineEdit::textEdited, this,
                         [this, controlId] { m_behaviour.edited(controlId, *this); });
             } else if (auto* list = qobject_cast<QListWidget*>(object)) {
+                // A mouse click makes the row current before it selects it:
+                // the selection's own signal is the one that sees both.
                 connect(list, &QListWidget::currentRowChanged, this,
+                        [this, controlId] { m_behaviour.selectionChanged(controlId, *this); });
+                connect(list, &QListWidget::itemSelectionChanged, this,
                         [this, controlId] { m_behaviour.selectionChanged(controlId, *this); });
             } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
                 connect(combo, &QComboBox::currentIndexChanged, this,

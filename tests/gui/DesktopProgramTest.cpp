@@ -24,6 +24,7 @@
 
 #include "core/dialogs/ContentWarningDialog.h"
 #include "gui/DesktopFixture.h"
+#include "gui/PreviewWindow.h"
 #include "support/FakeMessageHost.h"
 #include "support/Process.h"
 
@@ -92,6 +93,25 @@ TEST_F(DesktopTest, DeleteInTheListRemovesTheHighlightedEntry) {
     EXPECT_EQ(entries(), (std::vector<std::string>{dir.file("a.c"), dir.file("c.c")}));
     EXPECT_EQ(list()->currentRow(), 1);
     EXPECT_EQ(controls().text(MainWindow::kCount), "2");
+}
+
+TEST_F(DesktopTest, AnEntryClickedWithTheMouseIsTheOnePreviewedAndCleared) {
+    start({file("a.c"), file("b.c"), file("c.c")});
+    auto click = [&](int row) {
+        const QRect place = list()->visualItemRect(list()->item(row));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QApplication::processEvents();
+    };
+    click(1);
+    program->window().binding()->command(MainWindow::kPreview);
+    QApplication::processEvents();
+    ASSERT_NE(program->preview(), nullptr);
+    EXPECT_EQ(program->preview()->windowTitle(), QStringLiteral("Print Preview: b.c"));
+    program->preview()->close();
+
+    click(2);
+    program->window().binding()->command(MainWindow::kClearHighlighted);
+    EXPECT_EQ(entries(), (std::vector<std::string>{dir.file("a.c"), dir.file("b.c")}));
 }
 
 TEST_F(DesktopTest, DeleteInAnEditDeletesACharacterAsUsual) {
