@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,10 +58,13 @@ public:
     void end(int value) override { result = value; }
 
     /// Checks one radio button of a group and clears the others.
-    void checkOnly(int id, std::initializer_list<int> group) {
+    void checkOnly(int id, std::span<const int> group) {
         for (int other : group) {
             checks[other] = other == id;
         }
+    }
+    void checkOnly(int id, std::initializer_list<int> group) {
+        checkOnly(id, std::span<const int>(group.begin(), group.size()));
     }
 
     std::map<int, std::string> texts;

@@ -141,9 +141,10 @@ TEST_P(OkWrites, AllTwelveKeysInTheirOrder) {
         *field(settings, key) = static_cast<std::int16_t>(value);
     }
     dialog.init(controls);
-    const std::vector<std::initializer_list<int>> groups = {
-        {401, 402, 403}, {404, 405}, {407, 408, 409}, {410, 411},
-        {413, 414, 415}, {416, 417}, {420, 421}};
+    // Vectors, not initializer lists: those would not outlive this line.
+    const std::vector<std::vector<int>> groups = {{401, 402, 403}, {404, 405},      {407, 408, 409},
+                                                  {410, 411},      {413, 414, 415}, {416, 417},
+                                                  {420, 421}};
     for (const auto& [id, on] : c.clicks) {
         // A radio button clicked clears the others of its group.
         for (const auto& group : groups) {
