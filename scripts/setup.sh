@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  zlib1g-dev libfreetype-dev libfontconfig-dev libpaper-dev
+  libdeflate-dev libfreetype-dev libfontconfig-dev libpaper-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
   poppler-utils qpdf
   xvfb xauth

@@ -1,6 +1,6 @@
 #include "devices/pdf/PdfWriter.h"
 
-#include <zlib.h>
+#include "devices/pdf/Deflater.h"
 
 #include <algorithm>
 #include <charconv>
@@ -170,55 +170,6 @@ std::string toUnicodeMap(std::span<const std::pair<std::uint16_t, char32_t>> map
 }
 
 }  // namespace
-
-/// zlib's stream state, kept for the whole document: setting it up costs more
-/// than compressing a page.
-class Deflater {
-public:
-    explicit Deflater(int level) {
-        m_ready = deflateInit(&m_stream, std::clamp(level, 1, 9)) == Z_OK;
-    }
-    ~Deflater() {
-        if (m_ready) {
-            deflateEnd(&m_stream);
-        }
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    /// False when zlib fails; out then holds nothing useful.
-    bool compress(std::string_view in, std::string& out) {
-        if (!m_ready || deflateReset(&m_stream) != Z_OK) {
-            return false;
-        }
-        out.resize(deflateBound(&m_stream, static_cast<uLong>(in.size())));
-        // zlib counts its buffers in 32 bits: longer ones go in steps.
-        constexpr std::size_t kStep = std::numeric_limits<uInt>::max();
-        std::size_t taken = 0;
-        std::size_t given = 0;
-        int status = Z_OK;
-        while (status == Z_OK) {
-            const std::size_t inStep = std::min(in.size() - taken, kStep);
-            const std::size_t outStep = std::min(out.size() - given, kStep);
-            m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + taken));
-            m_stream.avail_in = static_cast<uInt>(inStep);
-            m_stream.next_out = reinterpret_cast<Bytef*>(out.data() + given);
-            m_stream.avail_out = static_cast<uInt>(outStep);
-            status = deflate(&m_stream, taken + inStep == in.size() ? Z_FINISH : Z_NO_FLUSH);
-            taken += inStep - m_stream.avail_in;
-            given += outStep - m_stream.avail_out;
-        }
-        if (status != Z_STREAM_END) {
-            return false;
-        }
-        out.resize(given);
-        return true;
-    }
-
-private:
-    z_stream m_stream{};
-    bool m_ready = false;
-};
 
 struct PdfWriter::FontUse {
     std::shared_ptr<const PdfFont> font;
