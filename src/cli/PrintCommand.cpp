@@ -43,6 +43,9 @@ constexpr std::string_view kUsage =
     "  --unknown print|skip    files without a known comment syntax (default print)\n"
     "  --binary print|skip     files that look binary (default skip)\n"
     "  --formfeed print|skip   files with form feeds (default print)\n"
+    "  --encoding NAME         how the files' characters are read: auto (UTF-8 when a file\n"
+    "                          is valid UTF-8, else Windows-1252), utf-8 or windows-1252\n"
+    "                          (default: the configuration's [Platform] Encoding, else auto)\n"
     "  --today YYYY-MM-DD      the date headers print as today's\n"
     "  --reproducible          identical PDF files for identical input\n"
     "  --quiet                 no progress line\n"
@@ -53,7 +56,7 @@ constexpr std::string_view kUsage =
 
 constexpr CommandUsage kCommand{"print", kUsage};
 
-constexpr std::array<OptionSpec, 18> kOptions{{
+constexpr std::array<OptionSpec, 19> kOptions{{
     {"config", ValueKind::Required},
     {"printer", ValueKind::Required},
     {"landscape", ValueKind::None},
@@ -68,6 +71,7 @@ constexpr std::array<OptionSpec, 18> kOptions{{
     {"unknown", ValueKind::Required},
     {"binary", ValueKind::Required},
     {"formfeed", ValueKind::Required},
+    {"encoding", ValueKind::Required},
     {"today", ValueKind::Required},
     {"reproducible", ValueKind::None},
     {"quiet", ValueKind::None},
@@ -87,6 +91,7 @@ struct PrintRequest {
     DevModeOptions devMode;
     std::optional<TraceGeometry> trace;  ///< none: print on a printer
     std::optional<CalendarDate> today;
+    std::optional<EncodingSetting> encoding;  ///< none: the configuration's
 };
 
 PresetAnswer answerOf(bool print) {
@@ -226,6 +231,12 @@ std::optional<int> parseRequest(std::span<const std::string> args, PrintRequest&
             problem = "--today takes a date as YYYY-MM-DD, not '" + *today + "'";
         }
     }
+    if (auto encoding = options.last("encoding"); encoding && problem.empty()) {
+        request.encoding = parseEncodingSetting(*encoding);
+        if (!request.encoding) {
+            problem = "--encoding takes auto, utf-8 or windows-1252, not '" + *encoding + "'";
+        }
+    }
     if (!problem.empty()) {
         return kCommand.error(problem);
     }
@@ -356,12 +367,14 @@ int print(const PrintRequest& request) {
         printer = &printers->stored();
     }
 
+    ProgramSettings settings = configuration->settings;
+    settings.Encoding = request.encoding.value_or(settings.Encoding);
     PrintPolicy policy(request.answers, messages);
-    WarningModes modes = WarningModes::fromSettings(configuration->settings);
+    WarningModes modes = WarningModes::fromSettings(settings);
     ContentWarnings warnings(modes, policy);
     ClipboardState clipboardState;
-    PrintServices services{configuration->settings, messages, policy,   *printer, nullptr,
-                           clipboardState,          nullptr,  warnings, progress, *clock};
+    PrintServices services{settings,       messages, policy,   *printer, nullptr,
+                           clipboardState, nullptr,  warnings, progress, *clock};
     FileList list;
     std::error_code ignored;
     const std::string currentDir = std::filesystem::current_path(ignored).string();

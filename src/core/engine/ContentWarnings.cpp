@@ -37,16 +37,45 @@ constexpr std::array<bool, 256> kWorthALook = [] {
     return table;
 }();
 
+namespace {
+
+// One character at bytes[i]: whether it is binary, its number, its length.
+struct Checked {
+    bool binary = false;
+    std::uint32_t code = 0;
+    std::size_t length = 1;
+};
+
+Checked checkAt(std::span<const unsigned char> bytes, std::size_t i, TextEncoding encoding) {
+    const unsigned char c = bytes[i];
+    if (c < 0x80 || encoding == TextEncoding::Windows1252) {
+        return Checked{!isTextByte(c), c, 1};
+    }
+    const Utf8Character character = nextUtf8Character(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()) + i, bytes.size() - i));
+    if (!character.valid) {
+        return Checked{true, c, 1};
+    }
+    // Beyond ASCII only the C1 controls are no text.
+    return Checked{character.code < 0xA0, character.code, character.length};
+}
+
+}  // namespace
+
 bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
-    for (const unsigned char c : bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
         if (!kWorthALook[c]) {
             continue;
         }
         if (!m_warnBinaryThisSource && !m_warnFormFeedThisSource) {
             return true;  // nothing left to ask about in this source
         }
-        if (m_warnBinaryThisSource && !isTextByte(c)) {
-            if (!m_policy.continueAfterWarning(ContentWarningKind::Binary, c, m_displayName)) {
+        const Checked checked = checkAt(bytes, i, m_encoding);
+        i += checked.length - 1;
+        if (m_warnBinaryThisSource && checked.binary) {
+            if (!m_policy.continueAfterWarning(ContentWarningKind::Binary, checked.code,
+                                               m_displayName)) {
                 return false;
             }
             m_warnBinaryThisSource = false;
@@ -59,6 +88,23 @@ bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
         }
     }
     return true;
+}
+
+std::optional<BinaryCharacter> firstBinaryCharacter(std::string_view text, TextEncoding encoding) {
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                               text.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (isTextByte(bytes[i])) {
+            ++i;
+            continue;
+        }
+        const Checked checked = checkAt(bytes, i, encoding);
+        if (checked.binary) {
+            return BinaryCharacter{checked.code, i};
+        }
+        i += checked.length;
+    }
+    return std::nullopt;
 }
 
 }  // namespace corvena

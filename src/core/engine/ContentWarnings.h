@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/base/TextEncoding.h"
 #include "core/engine/ContentWarningPrompt.h"
 #include "core/engine/LineReader.h"
 #include "core/engine/PrintPolicy.h"
@@ -23,8 +27,11 @@ public:
     void endBatch();
     /// The name the Warning dialog shows as its caption.
     void setDisplayName(std::string displayName) { m_displayName = std::move(displayName); }
+    /// How the source's bytes are read: in a UTF-8 source the check sees
+    /// characters, not bytes.
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
 
-    /// Checks each byte in order; false when the user chose not to go on.
+    /// Checks each character in order; false when the user chose not to go on.
     bool inspect(std::span<const unsigned char> bytes) override;
 
     bool binaryArmed() const { return m_warnBinaryThisSource; }
@@ -34,6 +41,7 @@ private:
     WarningModes& m_modes;
     PrintPolicy& m_policy;
     std::string m_displayName;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
     bool m_warnBinaryThisSource = true;
     bool m_warnFormFeedThisSource = true;
 };
@@ -42,5 +50,16 @@ private:
 constexpr bool isTextByte(unsigned char c) {
     return (c >= 32 && c <= 126) || c == 9 || c == 10 || c == 12 || c == 13 || c == 26;
 }
+
+/// The first character of the text that a text source would not hold, with
+/// its number (for an invalid UTF-8 sequence, its first byte) and where it
+/// starts: in Windows-1252 every byte but the text bytes; in UTF-8 the
+/// controls other than tab, LF, form feed, CR and Ctrl+Z, DEL, the C1
+/// controls and invalid sequences, never a letter of any script.
+struct BinaryCharacter {
+    std::uint32_t code = 0;
+    std::size_t at = 0;
+};
+std::optional<BinaryCharacter> firstBinaryCharacter(std::string_view text, TextEncoding encoding);
 
 }  // namespace corvena

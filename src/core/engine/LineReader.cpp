@@ -38,28 +38,47 @@ LineReader::Status LineReader::next(SourceLine& line) {
     return Status::Line;
 }
 
+std::optional<std::size_t> LineReader::cutChunk(std::size_t got, bool& full) const {
+    std::size_t limit = got;  // the bytes of the chunk's first 500 characters
+    if (m_encoding == TextEncoding::Utf8) {
+        std::size_t characters = 0;
+        limit = utf8PrefixLength(std::string_view(m_chunk.data(), got), kChunkSize, &characters);
+        full = characters == kChunkSize;
+    } else {
+        full = got == kChunkSize;
+    }
+    if (!full) {
+        return got;
+    }
+    // Keep the chunk up to its last LF; the next chunk starts after it.
+    const void* lastLf = ::memrchr(m_chunk.data(), kLf, limit);
+    if (lastLf == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(static_cast<const char*>(lastLf) - m_chunk.data()) + 1;
+}
+
 LineReader::Status LineReader::readChunk() {
     m_lineCount = 0;
     m_nextLine = 0;
-    auto got = m_source.read(std::span<char>(m_chunk.data(), kChunkSize));
+    const std::size_t wanted = m_encoding == TextEncoding::Utf8 ? kUtf8ReadSize : kChunkSize;
+    auto got = m_source.read(std::span<char>(m_chunk.data(), wanted));
     if (!got) {
         return Status::ReadError;
     }
-    std::size_t n = *got;
-    if (n < kChunkSize) {
+    bool full = false;
+    const std::optional<std::size_t> cut = cutChunk(*got, full);
+    if (!cut) {
+        return Status::LineTooLong;
+    }
+    std::size_t n = *cut;
+    if (!full) {
         m_lastChunkRead = true;
         // An empty final read adds nothing: the source ended right after a line end.
         if (n == 0) {
             return Status::Line;
         }
-    }
-    if (n == kChunkSize) {
-        // Keep the chunk up to its last LF; the next chunk starts after it.
-        const void* lastLf = ::memrchr(m_chunk.data(), kLf, kChunkSize);
-        if (lastLf == nullptr) {
-            return Status::LineTooLong;
-        }
-        n = static_cast<std::size_t>(static_cast<const char*>(lastLf) - m_chunk.data()) + 1;
+    } else {
         m_chunkOffset += n;
         if (!m_source.seek(m_chunkOffset)) {
             return Status::ReadError;

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "core/base/TextEncoding.h"
 #include "core/engine/ByteSource.h"
 
 namespace corvena {
@@ -27,11 +29,20 @@ struct SourceLine {
 };
 
 /// Cuts a source into lines the way the print job reads it: chunks of at
-/// most 500 bytes, each cut after its last LF, a terminator appended to the
-/// last chunk, form feeds printed as blanks. Holds fixed buffers only.
+/// most 500 characters, each cut after its last LF, a terminator appended to
+/// the last chunk, form feeds printed as blanks. Holds fixed buffers only.
+///
+/// A Windows-1252 source is read in chunks of 500 bytes. A UTF-8 source is
+/// read 2000 bytes at a time, room for 500 characters of up to 4 bytes, and
+/// its chunk is the first 500 characters, cut after their last LF, so no
+/// sequence is ever cut between chunks. Either way a chunk is the last when
+/// fewer than 500 characters are left, and a full one without LF holds a
+/// line that is too long.
 class LineReader {
 public:
     static constexpr std::size_t kChunkSize = 500;
+    /// The bytes a UTF-8 source is read in: 500 characters of 4 bytes.
+    static constexpr std::size_t kUtf8ReadSize = 4 * kChunkSize;
 
     enum class Status {
         Line,         ///< a line was produced
@@ -41,8 +52,11 @@ public:
         ReadError,    ///< the source could not be read
     };
 
-    explicit LineReader(ByteSource& source, ChunkInspector* inspector = nullptr)
-        : m_source(source), m_inspector(inspector) {}
+    /// The source stands at `start`, its first byte to read (past a
+    /// byte-order mark, say).
+    explicit LineReader(ByteSource& source, ChunkInspector* inspector = nullptr,
+                        TextEncoding encoding = TextEncoding::Windows1252, std::uint64_t start = 0)
+        : m_source(source), m_inspector(inspector), m_encoding(encoding), m_chunkOffset(start) {}
 
     Status next(SourceLine& line);
 
@@ -58,11 +72,16 @@ private:
     };
 
     Status readChunk();
+    /// The bytes of the chunk's lines and whether the source goes on after
+    /// them (a full chunk); none when a full chunk holds no LF.
+    std::optional<std::size_t> cutChunk(std::size_t got, bool& full) const;
     void cutLines(std::size_t length);
 
     ByteSource& m_source;
     ChunkInspector* m_inspector;
-    std::array<char, kChunkSize + 2> m_chunk{};  // 2 spare bytes for an appended CR LF
+    TextEncoding m_encoding;
+    std::array<char, kUtf8ReadSize + 2> m_chunk{};  // 2 spare bytes for an appended CR LF
+    // A chunk holds at most 500 characters and 2 appended: at most as many lines.
     std::array<LineSlot, kChunkSize + 2> m_lines{};
     std::size_t m_lineCount = 0;
     std::size_t m_nextLine = 0;

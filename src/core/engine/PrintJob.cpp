@@ -12,12 +12,14 @@
 #include "core/comments/CommentScanner.h"
 #include "core/comments/LanguageSelection.h"
 #include "core/engine/CharMetrics.h"
+#include "core/engine/CharacterWidths.h"
 #include "core/engine/ExpandTabs.h"
 #include "core/engine/FileSource.h"
 #include "core/engine/JobMessages.h"
 #include "core/engine/LineReader.h"
 #include "core/engine/PageLayout.h"
 #include "core/engine/PrintFonts.h"
+#include "core/engine/SourceReading.h"
 
 namespace corvena {
 namespace {
@@ -36,22 +38,26 @@ struct LineBuffers {
     std::array<std::int16_t, kExpandedLineCapacity> widths{};
 };
 
-// Every byte of a Basic source saved as text is a text byte.
-bool savedAsText(FileSource& file) {
-    std::array<char, LineReader::kChunkSize> chunk;
+// Every character of a Basic source saved as text is a text character.
+bool savedAsText(FileSource& file, TextEncoding encoding) {
+    std::array<char, LineReader::kChunkSize + 3> piece;
+    std::size_t held = 0;  // the start of a sequence cut by the last read
     while (true) {
-        std::optional<std::size_t> got = file.read(chunk);
+        std::optional<std::size_t> got =
+            file.read(std::span(piece.data() + held, LineReader::kChunkSize));
         if (!got) {
             return false;
         }
-        for (std::size_t i = 0; i < *got; ++i) {
-            if (!isTextByte(static_cast<unsigned char>(chunk[i]))) {
-                return false;
-            }
+        const bool last = *got < LineReader::kChunkSize;
+        std::string_view text(piece.data(), held + *got);
+        held = !last && encoding == TextEncoding::Utf8 ? unfinishedUtf8Tail(text) : 0;
+        if (firstBinaryCharacter(text.substr(0, text.size() - held), encoding)) {
+            return false;
         }
-        if (*got < chunk.size()) {
+        if (last) {
             return true;
         }
+        std::copy(text.end() - static_cast<std::ptrdiff_t>(held), text.end(), piece.begin());
     }
 }
 
@@ -75,6 +81,11 @@ private:
     std::optional<PrintJobResult> openFile();
     std::optional<PrintJobResult> copyClipboard();
     std::optional<PrintJobResult> confirmChangedClipboard(LanguageId& language);
+    /// Under the Windows-1252 setting, Unicode clipboard text becomes its
+    /// bytes ("?" for a character without one), as the program always read it.
+    void convertClipboardText();
+    /// Chooses the source's encoding; the source then stands at its first byte.
+    std::optional<PrintJobResult> chooseReading(ByteSource& source);
     /// Opens the file or copies the clipboard; the clipboard may change the language.
     std::optional<PrintJobResult> openSource(LanguageId& language);
     /// Installs the abort procedure and starts the document and its first page.
@@ -90,6 +101,8 @@ private:
     FileSource m_file;
     std::string m_clipboardCopy;
     std::optional<MemorySource> m_clipboardSource;
+    ClipboardAccess::TextFormat m_clipboardFormat = ClipboardAccess::TextFormat::None;
+    SourceReading m_reading;
     std::uint64_t m_sourceSize = 0;
     std::optional<CalendarDate> m_sourceDate;
     bool m_cancelRequested = false;
@@ -136,6 +149,7 @@ std::optional<PrintJobResult> Job::copyClipboard() {
         return PrintJobResult::ClipboardUnavailable;
     }
     const ClipboardAccess::TextFormat format = clipboard.availableText();
+    m_clipboardFormat = format;
     std::optional<std::string> data;
     try {
         if (format != ClipboardAccess::TextFormat::None) {
@@ -183,6 +197,25 @@ std::optional<PrintJobResult> Job::confirmChangedClipboard(LanguageId& language)
     return std::nullopt;
 }
 
+void Job::convertClipboardText() {
+    if (m_s.settings.Encoding == EncodingSetting::Windows1252 &&
+        m_clipboardFormat == ClipboardAccess::TextFormat::Text && hasNonAscii(m_clipboardCopy) &&
+        isValidUtf8(m_clipboardCopy)) {
+        m_clipboardCopy = utf8ToWindows1252(m_clipboardCopy);
+        m_sourceSize = m_clipboardCopy.size();
+    }
+}
+
+std::optional<PrintJobResult> Job::chooseReading(ByteSource& source) {
+    const std::optional<SourceReading> reading = chooseSourceReading(source, m_s.settings.Encoding);
+    if (!reading) {
+        m_s.messages.showMessage(messages::readFailed(m_displayName, m_file.lastError()));
+        return PrintJobResult::FileUnavailable;
+    }
+    m_reading = *reading;
+    return std::nullopt;
+}
+
 std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
     if (m_entry.isClipboard) {
         if (auto failed = checkClipboardAvailable()) {
@@ -194,14 +227,19 @@ std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
         if (auto failed = confirmChangedClipboard(language)) {
             return failed;
         }
+        convertClipboardText();
         m_clipboardSource.emplace(m_clipboardCopy);
-        return std::nullopt;
+        return chooseReading(*m_clipboardSource);
     }
     if (auto failed = openFile()) {
         return failed;
     }
+    if (auto failed = chooseReading(m_file)) {
+        m_file.close();
+        return failed;
+    }
     if (language == LanguageId::Basic) {
-        if (!savedAsText(m_file)) {
+        if (!savedAsText(m_file, m_reading.encoding)) {
             m_file.close();
             m_s.messages.showMessage(
                 helpMessage("This .BAS file (" + m_displayName +
@@ -209,7 +247,7 @@ std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
                             topic::BasicLanguage));
             return PrintJobResult::FileUnavailable;
         }
-        m_file.seek(0);
+        m_file.seek(m_reading.skipped);
     }
     m_sourceSize = m_file.size().value_or(0);
     return std::nullopt;
@@ -275,8 +313,10 @@ PrintJobResult Job::run() {
 
 PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
                                const CharMetrics& metrics, LanguageId language) {
+    const TextEncoding encoding = m_reading.encoding;
     HeaderInputs header;
     header.title = m_entry.isClipboard ? m_s.clipboardState.description : m_displayName;
+    header.titleEncoding = encodingOfName(header.title);
     if (m_s.settings.UseTodaysDate == 1 || m_entry.isClipboard) {
         header.date = m_s.clock.today();
     } else {
@@ -285,17 +325,26 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
     HeaderFooter headerFooter(m_s.settings, std::move(header));
     PageLayout layout(device, m_s.settings, fonts.normal(), fonts.comment(), metrics, headerFooter,
                       m_cancelRequested);
+    layout.setTextEncoding(encoding);
+    device.setTextEncoding(encoding);
     layout.start();
+    std::optional<CharacterWidths> characterWidths;
+    if (encoding == TextEncoding::Utf8) {
+        characterWidths.emplace(device, fonts.normal(), fonts.comment(),
+                                m_s.settings.CharSpacingFactor);
+    }
 
     const ScanContext context{userDefinedComments(m_s.settings)};
     const CommentScanner scanner = scannerFor(language);
     ScanState state;
     m_s.warnings.setDisplayName(m_displayName);
+    m_s.warnings.setEncoding(encoding);
     ByteSource& source =
         m_entry.isClipboard ? static_cast<ByteSource&>(*m_clipboardSource) : m_file;
-    LineReader reader(source, &m_s.warnings);
+    LineReader reader(source, &m_s.warnings, encoding, m_reading.skipped);
     auto buffers = std::make_unique<LineBuffers>();
-    std::uint64_t bytesDone = 0;
+    // A byte-order mark counts as read, so the last line reaches 100 %.
+    std::uint64_t bytesDone = m_reading.skipped;
 
     SourceLine raw;
     while (true) {
@@ -322,10 +371,16 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
         if (reader.lastChunkRead()) {
             m_file.close();
         }
-        const std::size_t length = expandTabs(raw.text, m_s.settings.TabStop, buffers->text);
+        const std::size_t length =
+            expandTabs(raw.text, m_s.settings.TabStop, buffers->text, encoding);
         LineMarker marker(std::string_view(buffers->text.data(), length), buffers->tags.data(),
-                          buffers->widths.data(), metrics.normalWidths, metrics.commentWidths);
+                          buffers->widths.data(), metrics.normalWidths, metrics.commentWidths,
+                          encoding);
         scanner(marker, state, context);
+        if (characterWidths) {
+            characterWidths->apply(marker.text(), std::span(buffers->tags.data(), length),
+                                   std::span(buffers->widths.data(), length));
+        }
         if (layout.layoutLine(marker.text(), std::span(buffers->tags.data(), length),
                               std::span(buffers->widths.data(), length)) ==
             PageLayout::LineResult::Stop) {
@@ -384,7 +439,8 @@ std::string displayNameFor(const SourceEntry& entry) {
 }
 
 std::string documentNameFor(const std::string& displayName) {
-    return displayName.substr(0, 31);
+    // By characters in a UTF-8 name, so that no character is cut in two.
+    return std::string(leadingCharactersOfName(displayName, 31));
 }
 
 unsigned percentDone(std::uint64_t bytesDone, std::uint64_t sourceSize) {

@@ -6,6 +6,7 @@
 #include "core/engine/FileSource.h"
 #include "core/engine/JobMessages.h"
 #include "core/engine/LineReader.h"
+#include "core/engine/SourceReading.h"
 
 namespace corvena {
 namespace {
@@ -41,12 +42,18 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
                                        std::string(kProgramCaption), MessageButtons::Ok, 0});
         id = LanguageId::Generic;
     }
+    const std::optional<SourceReading> reading = chooseSourceReading(source, m_settings.Encoding);
+    if (!reading) {
+        m_messages.showMessage(messages::readFailed(displayName, source.lastError()));
+        return false;
+    }
+    const TextEncoding encoding = reading->encoding;
     m_sink.beginFile(path, id);
 
     const ScanContext context{userDefinedComments(m_settings)};
     const CommentScanner scanner = scannerFor(id);
     ScanState state;
-    LineReader reader(source);
+    LineReader reader(source, nullptr, encoding, reading->skipped);
     SourceLine raw;
     std::uint64_t number = 0;
     while (true) {
@@ -63,12 +70,12 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
                 m_messages.showMessage(messages::readFailed(displayName, source.lastError()));
                 return false;
         }
-        const std::size_t length = expandTabs(raw.text, m_settings.TabStop, m_text);
+        const std::size_t length = expandTabs(raw.text, m_settings.TabStop, m_text, encoding);
         LineMarker marker(std::string_view(m_text.data(), length), m_tags.data(), m_widths.data(),
-                          kUnitWidths, kUnitWidths);
+                          kUnitWidths, kUnitWidths, encoding);
         scanner(marker, state, context);
         m_sink.line(ScannedLine{path, ++number, marker.text(),
-                                std::span<const FontRole>(m_tags.data(), length), state});
+                                std::span<const FontRole>(m_tags.data(), length), state, encoding});
     }
 }
 
