@@ -27,9 +27,11 @@ struct ReadResult {
     std::uint64_t consumed = 0;
 };
 
-ReadResult readAll(const std::string& bytes, ChunkInspector* inspector = nullptr) {
+ReadResult readAll(const std::string& bytes, ChunkInspector* inspector = nullptr,
+                   TextEncoding encoding = TextEncoding::Windows1252, std::size_t start = 0) {
     MemorySource source(bytes);
-    LineReader reader(source, inspector);
+    source.seek(start);
+    LineReader reader(source, inspector, encoding, start);
     ReadResult result;
     SourceLine line;
     while ((result.status = reader.next(line)) == LineReader::Status::Line) {
@@ -107,6 +109,91 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(300, 'a') + "\n" + std::string(300, 'b') + "\n",
                    {{std::string(300, 'a'), 1}, {std::string(300, 'b'), 1}}}),
     [](const auto& info) { return test::testName(info.param.name); });
+
+std::string repeat(std::string_view text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+const std::string kEmoji = "\xF0\x9F\x98\x80";  // 4 bytes
+const std::string kSun = "\xE6\x97\xA5";        // 3 bytes
+const std::string kEAcute = "\xC3\xA9";         // 2 bytes
+
+// The same rules in characters: a UTF-8 line of 499 characters fits
+// whatever their bytes, one of 500 does not, and no character is cut.
+class LineReaderUtf8Test : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(LineReaderUtf8Test, CutsLinesOfCharacters) {
+    const ReaderCase& c = GetParam();
+    ReadResult result = readAll(c.bytes, nullptr, TextEncoding::Utf8);
+    EXPECT_EQ(result.lines, c.lines);
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, LineReaderUtf8Test,
+    ::testing::Values(
+        ReaderCase{"499 four-byte characters and lf",
+                   repeat(kEmoji, 499) + "\n",
+                   {{repeat(kEmoji, 499), 1}}},
+        ReaderCase{"500 four-byte characters and lf are too long",
+                   "ok\n" + repeat(kEmoji, 500) + "\n",
+                   {{"ok", 1}},
+                   S::LineTooLong},
+        ReaderCase{"500 two-byte characters without lf", repeat(kEAcute, 500), {}, S::LineTooLong},
+        ReaderCase{"499 two-byte characters without terminator",
+                   repeat(kEAcute, 499),
+                   {{repeat(kEAcute, 499), 2}}},
+        ReaderCase{"lines of three-byte characters cross chunks whole",
+                   repeat(repeat(kSun, 120) + "\r\n", 9),
+                   std::vector<ReadLine>(9, ReadLine{repeat(kSun, 120), 2})},
+        ReaderCase{"each invalid byte is a character",
+                   std::string(499, '\xFF') + "\n" + std::string(500, '\x80'),
+                   {{std::string(499, '\xFF'), 1}},
+                   S::LineTooLong},
+        ReaderCase{"a sequence cut by the end of the source is kept",
+                   "ab" + kSun.substr(0, 2),
+                   {{"ab" + kSun.substr(0, 2), 2}}},
+        ReaderCase{"a bare byte-order mark is a line", "\xEF\xBB\xBF", {{"\xEF\xBB\xBF", 2}}}),
+    [](const auto& info) { return test::testName(info.param.name); });
+
+TEST(LineReaderUtf8, WindowsTextCountsBytesWhereUtf8CountsCharacters) {
+    const std::string line = repeat(kEAcute, 300) + "\n";  // 300 characters, 601 bytes
+    EXPECT_EQ(readAll(line, nullptr, TextEncoding::Windows1252).status, S::LineTooLong);
+    const ReadResult utf8 = readAll(line, nullptr, TextEncoding::Utf8);
+    EXPECT_EQ(utf8.status, S::End);
+    EXPECT_EQ(utf8.consumed, line.size());
+}
+
+TEST(LineReaderUtf8, StartsAfterAByteOrderMark) {
+    const ReadResult result =
+        readAll("\xEF\xBB\xBF" + kEAcute + "\r\nb\n", nullptr, TextEncoding::Utf8, 3);
+    EXPECT_EQ(result.lines, (std::vector<ReadLine>{{kEAcute, 2}, {"b", 1}}));
+    EXPECT_EQ(result.consumed, 6u);  // the mark is not a line's
+}
+
+TEST(LineReaderUtf8, LongSourceComesBackWholeAndInOrder) {
+    // Lines of every length from 0 to 499 characters, mixed widths, so that
+    // chunk ends fall everywhere.
+    std::string bytes;
+    std::vector<ReadLine> expected;
+    const std::string pieces[] = {"a", kEAcute, kSun, kEmoji};
+    for (std::size_t length = 0; length < 500; length += 7) {
+        std::string text;
+        for (std::size_t k = 0; k < length; ++k) {
+            text += pieces[(k + length) % 4];
+        }
+        bytes += text + "\n";
+        expected.push_back({text, 1});
+    }
+    const ReadResult result = readAll(bytes, nullptr, TextEncoding::Utf8);
+    EXPECT_EQ(result.status, S::End);
+    EXPECT_EQ(result.lines, expected);
+    EXPECT_EQ(result.consumed, bytes.size());
+}
 
 TEST(LineReaderSizes, SourceOfExactlyOneFullChunkEndsWithoutExtraLine) {
     ReadResult result = readAll(std::string(499, 'x') + "\n");
