@@ -363,6 +363,41 @@ TEST_F(PdfWriterTest, GlyphsSitAtTheGivenDevicePositions) {
     }
 }
 
+TEST_F(PdfWriterTest, EveryGlyphMapsBackToItsCharacterBeyondTheFirst256) {
+    std::string bytes;
+    PdfWriter writer(collect(bytes), info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    // Greek and Cyrillic from the font's own glyphs.
+    writer.showGlyphs(m_regular, 600, placed(U"\u039A\u03B1\u03BB\u03CE \u0416\u044C", 600));
+    std::vector<PdfGlyphPlacement> glyphs = placed(U"A", 600);
+    // Glyph 0, the box, stands for two characters the font lacks, and the
+    // glyph of "A" also for the Greek capital alpha, as fonts often draw
+    // both alike: each keeps its own character.
+    glyphs.push_back({0, 650, 50, U'\u65E5'});
+    glyphs.push_back({0, 700, 50, U'\U0001F600'});
+    glyphs.push_back({regularMap().glyph(U'A'), 750, 50, U'\u0391'});
+    glyphs.push_back({0, 800, 50, U'\u65E5'});
+    writer.showGlyphs(m_regular, 700, glyphs);
+    ASSERT_TRUE(writer.finish());
+    EXPECT_NE(regularMap().glyph(U'\u039A'), 0) << "the font has Greek";
+
+    const std::string pdf = saved(bytes);
+    const auto check = test::runTool({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+    const auto text = test::runTool({"pdftotext", "-layout", pdf, "-"});
+    EXPECT_NE(text.out.find("\u039A\u03B1\u03BB\u03CE \u0416\u044C"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("A\u65E5\U0001F600\u0391\u65E5"), std::string::npos) << text.out;
+    // The codes past the glyphs lead to their glyphs through a map of their own.
+    EXPECT_NE(bytes.find("/CIDToGIDMap "), std::string::npos);
+}
+
+TEST_F(PdfWriterTest, FontsWithoutSharedGlyphsKeepTheIdentityMap) {
+    const std::string bytes = twoPages({});
+    EXPECT_EQ(bytes.find("/CIDToGIDMap "), std::string::npos);
+    EXPECT_NE(bytes.find("/CIDToGIDMap/Identity"), std::string::npos);
+}
+
 TEST_F(PdfWriterTest, SameInputGivesTheSameBytes) {
     EXPECT_EQ(twoPages({}), twoPages({}));
 }
