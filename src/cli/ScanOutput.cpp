@@ -51,8 +51,14 @@ void JsonScanSink::line(const ScannedLine& line) {
     out += ",\"text\":";
     appendJsonText(out, line.text, line.encoding);
     out += ",\"tags\":\"";
-    for (std::size_t pos = 0; pos < line.text.size(); pos += characterLength(line, pos)) {
-        out += line.tags[pos] == FontRole::Normal ? 'N' : 'C';
+    if (line.encoding == TextEncoding::Windows1252) {
+        for (const FontRole tag : line.tags) {
+            out += tag == FontRole::Normal ? 'N' : 'C';
+        }
+    } else {
+        for (std::size_t pos = 0; pos < line.text.size(); pos += characterLength(line, pos)) {
+            out += line.tags[pos] == FontRole::Normal ? 'N' : 'C';
+        }
     }
     out += "\",\"depth\":";
     out += std::to_string(line.state.depth);

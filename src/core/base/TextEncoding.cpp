@@ -252,7 +252,15 @@ bool Utf8Validator::feed(std::span<const char> bytes) {
     std::size_t pos = 0;
     while (pos < n) {
         if (m_needed == 0) {
-            // Eight ASCII bytes at a time between sequences.
+            // ASCII between sequences: 32 bytes, then 8, at a time.
+            while (pos + 32 <= n) {
+                std::uint64_t words[4];
+                std::memcpy(words, bytes.data() + pos, sizeof words);
+                if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
+                    break;
+                }
+                pos += 32;
+            }
             while (pos + 8 <= n) {
                 std::uint64_t word;
                 std::memcpy(&word, bytes.data() + pos, sizeof word);
@@ -334,9 +342,17 @@ void appendUtf8ForTerminal(std::string& out, std::string_view text) {
 
 void appendJsonBytes(std::string& out, std::string_view bytes) {
     out += '"';
-    for (char byte : bytes) {
-        appendJsonCharacter(out, static_cast<unsigned char>(byte));
+    std::size_t plain = 0;  // the start of a run that needs no escape
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        out.append(bytes.substr(plain, i - plain));
+        appendJsonCharacter(out, byte);
+        plain = i + 1;
     }
+    out.append(bytes.substr(plain));
     out += '"';
 }
 

@@ -1,6 +1,8 @@
 #include "core/engine/ContentWarnings.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace corvena {
 namespace {
@@ -62,17 +64,41 @@ Checked checkAt(std::span<const unsigned char> bytes, std::size_t i, TextEncodin
 
 }  // namespace
 
+// True when some of eight bytes may be worth a look: below 32 or above 126.
+// False positives only cost a closer look.
+constexpr bool mayBeWorthALook(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t below32 = (word - kOnes * 0x20) & ~word & kHighs;
+    const std::uint64_t above126 = ((word + kOnes) | word) & kHighs;
+    return (below32 | above126) != 0;
+}
+
 bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = bytes[i];
+    const unsigned char* const end = bytes.data() + bytes.size();
+    for (const unsigned char* at = bytes.data(); at < end; ++at) {
+        // Plain text passes eight bytes at a time.
+        while (end - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            if (mayBeWorthALook(word)) {
+                break;
+            }
+            at += 8;
+        }
+        if (at == end) {
+            break;
+        }
+        const unsigned char c = *at;
         if (!kWorthALook[c]) {
             continue;
         }
         if (!m_warnBinaryThisSource && !m_warnFormFeedThisSource) {
             return true;  // nothing left to ask about in this source
         }
-        const Checked checked = checkAt(bytes, i, m_encoding);
-        i += checked.length - 1;
+        const Checked checked =
+            checkAt(bytes, static_cast<std::size_t>(at - bytes.data()), m_encoding);
+        at += checked.length - 1;
         if (m_warnBinaryThisSource && checked.binary) {
             if (!m_policy.continueAfterWarning(ContentWarningKind::Binary, checked.code,
                                                m_displayName)) {

@@ -6,15 +6,15 @@
 namespace corvena {
 namespace {
 
-// The columns a run without tabs takes, and the bytes of it that fit in
-// `room` bytes without cutting a character.
+// The bytes of a run without tabs that fit in `room` bytes without cutting
+// a character, and the columns they take.
 struct RunFit {
     std::size_t bytes = 0;
     std::size_t columns = 0;
 };
 
-RunFit fitRun(std::string_view run, std::size_t room, TextEncoding encoding) {
-    if (encoding == TextEncoding::Windows1252 || !hasNonAscii(run)) {
+RunFit fitUtf8Run(std::string_view run, std::size_t room) {
+    if (!hasNonAscii(run)) {
         const std::size_t bytes = std::min(run.size(), room);
         return RunFit{bytes, bytes};
     }
@@ -32,16 +32,32 @@ RunFit fitRun(std::string_view run, std::size_t room, TextEncoding encoding) {
     return fit;
 }
 
-}  // namespace
-
-std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out,
-                       TextEncoding encoding) {
-    if (out.empty()) {
-        return 0;
+// Every byte a column.
+std::size_t expandBytes(std::string_view raw, std::size_t stop, char* dest, std::size_t capacity) {
+    std::size_t column = 0;
+    std::size_t pos = 0;
+    while (pos < raw.size() && column < capacity) {
+        const void* tab = std::memchr(raw.data() + pos, '\t', raw.size() - pos);
+        const std::size_t runEnd =
+            tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - raw.data())
+                           : raw.size();
+        const std::size_t runLength = std::min(runEnd - pos, capacity - column);
+        std::memcpy(dest + column, raw.data() + pos, runLength);
+        column += runLength;
+        pos = runEnd;
+        if (tab != nullptr && column < capacity) {
+            const std::size_t nextStop = std::min((column / stop + 1) * stop, capacity);
+            std::memset(dest + column, ' ', nextStop - column);
+            column = nextStop;
+            ++pos;
+        }
     }
-    const std::size_t stop = tabStop < 1 ? 1 : static_cast<std::size_t>(tabStop);
-    const std::size_t capacity = out.size() - 1;
-    char* dest = out.data();
+    return column;
+}
+
+// Every character a column, whatever its bytes.
+std::size_t expandCharacters(std::string_view raw, std::size_t stop, char* dest,
+                             std::size_t capacity) {
     std::size_t length = 0;  // bytes written
     std::size_t column = 0;  // characters written
     std::size_t pos = 0;
@@ -50,7 +66,7 @@ std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out,
         const std::size_t runEnd =
             tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - raw.data())
                            : raw.size();
-        const RunFit fit = fitRun(raw.substr(pos, runEnd - pos), capacity - length, encoding);
+        const RunFit fit = fitUtf8Run(raw.substr(pos, runEnd - pos), capacity - length);
         std::memcpy(dest + length, raw.data() + pos, fit.bytes);
         length += fit.bytes;
         column += fit.columns;
@@ -67,6 +83,22 @@ std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out,
             ++pos;
         }
     }
+    return length;
+}
+
+}  // namespace
+
+std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out,
+                       TextEncoding encoding) {
+    if (out.empty()) {
+        return 0;
+    }
+    const std::size_t stop = tabStop < 1 ? 1 : static_cast<std::size_t>(tabStop);
+    const std::size_t capacity = out.size() - 1;
+    char* dest = out.data();
+    std::size_t length = encoding == TextEncoding::Utf8
+                             ? expandCharacters(raw, stop, dest, capacity)
+                             : expandBytes(raw, stop, dest, capacity);
     while (length > 0 && dest[length - 1] == ' ') {
         --length;
     }

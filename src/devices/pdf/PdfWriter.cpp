@@ -399,6 +399,9 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
     out += " Tm[<";
     long long pen = glyphs.front().x;
     bool inString = true;
+    // Kept in locals: writing the content could otherwise alias them.
+    const char32_t* const characters = use.characters.data();
+    const std::size_t glyphCount = use.characters.size();
     for (const PdfGlyphPlacement& glyph : glyphs) {
         if (glyph.x != pen) {
             // A gap (left-out blanks) or an advance of the program's own.
@@ -409,7 +412,9 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
             out += '<';
             inString = true;
         }
-        appendHex4(out, codeOf(use, glyph));
+        // Mostly a glyph shows the character it showed before: its own code.
+        const bool known = glyph.glyph < glyphCount && characters[glyph.glyph] == glyph.character;
+        appendHex4(out, known ? glyph.glyph : codeOf(use, glyph));
         pen = static_cast<long long>(glyph.x) + glyph.width;
     }
     out += ">]TJ\n";

@@ -59,6 +59,13 @@ std::int16_t roundedAdvance(const QRawFont& raw, quint32 glyph) {
 
 }  // namespace
 
+bool DeviceFont::fixedPitch() const {
+    if (!m_fixedPitch) {
+        m_fixedPitch = description.fixedPitch() || QFontInfo(font).fixedPitch();
+    }
+    return *m_fixedPitch;
+}
+
 GlyphChoice DeviceFont::choiceFor(char32_t code) const {
     if (code < 0x80) {
         const auto byte = static_cast<std::size_t>(code);
@@ -98,7 +105,7 @@ GlyphChoice DeviceFont::choiceFor(char32_t code) const {
     choice.glyph = static_cast<std::uint16_t>(glyph);
     const std::int16_t own = roundedAdvance(*drawnFrom, glyph);
     choice.width = own;
-    if (fixedPitch) {
+    if (fixedPitch()) {
         // The character takes its cells, whatever its face's own advance.
         choice.width = static_cast<std::int16_t>(widths[' '] * characterCells(code));
         if (own > 0 && own < choice.width) {
@@ -155,7 +162,6 @@ std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int r
     if (!made->raw.isValid()) {
         return nullptr;
     }
-    made->fixedPitch = description.fixedPitch() || QFontInfo(font).fixedPitch();
     QString codes;
     codes.reserve(256);
     for (int byte = 0; byte < 256; ++byte) {
@@ -171,6 +177,8 @@ std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int r
     for (int byte = 0; byte < 256; ++byte) {
         made->glyphs[byte] = glyphs[byte];
         made->widths[byte] = static_cast<std::int16_t>(qRound(advances[byte].x()));
+        const char32_t code = windows1252ToUnicode(static_cast<unsigned char>(byte));
+        made->characters[byte] = code < 0x20 || (code >= 0x7F && code < 0xA0) ? 0 : code;
     }
     made->metrics.ascent = qRound(made->raw.ascent());
     made->metrics.descent = qRound(made->raw.descent());

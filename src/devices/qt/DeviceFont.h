@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +51,10 @@ struct DeviceFont {
     QRawFont raw;
     std::array<quint32, 256> glyphs{};
     CharWidthTable widths{};
+    /// What text extraction gives for each byte: its Windows-1252
+    /// character, 0 for a control.
+    std::array<char32_t, 256> characters{};
     TextMetrics metrics;
-    bool fixedPitch = false;
     /// PDF devices, fonts with TrueType outlines: what the writer embeds.
     std::shared_ptr<const PdfFont> pdf;
     /// PDF devices: gives the writer's font of a fallback face, none when
@@ -72,6 +75,12 @@ struct DeviceFont {
     }
     /// Where a character is drawn from; looked up at its first use.
     GlyphChoice choiceFor(char32_t code) const;
+
+private:
+    /// Known at the first character beyond ASCII: asking costs more than
+    /// making the font, which happens on every page for its header.
+    bool fixedPitch() const;
+    mutable std::optional<bool> m_fixedPitch;
 };
 
 /// The font nearest the description at the device's vertical resolution;

@@ -314,7 +314,7 @@ void QtPrintDevice::forEachCharacter(const DeviceFont& font, std::string_view te
             const auto byte = static_cast<unsigned char>(text[k]);
             const GlyphChoice choice{0, static_cast<std::uint16_t>(font.glyphs[byte]),
                                      font.widths[byte]};
-            visit(k, std::size_t{1}, choice, extractedAs(windows1252ToUnicode(byte)));
+            visit(k, std::size_t{1}, choice, font.characters[byte]);
         }
         return;
     }
@@ -407,6 +407,8 @@ void QtPrintDevice::placeGlyphs(const DeviceFont& font, int x, const Rect& clip,
     // them, where text extraction finds them.
     m_placed.clear();
     m_placedFaces.clear();
+    // Windows-1252 text draws from the font's own face alone.
+    const bool oneFace = m_encoding == TextEncoding::Windows1252;
     // A blank leaves no ink unless a line runs under or through it; the file
     // is smaller and faster to write without it, and readers still see the gap.
     const bool skipBlanks = !font.font.underline() && !font.font.strikeOut();
@@ -418,7 +420,9 @@ void QtPrintDevice::placeGlyphs(const DeviceFont& font, int x, const Rect& clip,
             if (inside && !(skipBlanks && text[k] == ' ')) {
                 partlyOutside = partlyOutside || x < clip.left || x + width > clip.right;
                 m_placed.push_back({choice.glyph, x + choice.offset, choice.width, character});
-                m_placedFaces.push_back(choice.face);
+                if (!oneFace) {
+                    m_placedFaces.push_back(choice.face);
+                }
             }
             x += k < advances.size() ? advances[k] : width;
         });
@@ -429,6 +433,10 @@ void QtPrintDevice::drawPlacedGlyphs(const DeviceFont& font, int baseline, const
     const int origin = m_placed.front().x;  // underlines start at the first glyph drawn
     // The glyphs go out in runs of one face: the font's own and its fallbacks.
     auto forEachFaceRun = [this](auto&& draw) {
+        if (m_placedFaces.empty()) {
+            draw(std::size_t{0}, std::span<const PdfGlyphPlacement>(m_placed));
+            return;
+        }
         std::size_t start = 0;
         while (start < m_placed.size()) {
             std::size_t end = start + 1;
