@@ -12,7 +12,6 @@
 #include "core/engine/ExpandTabs.h"
 #include "core/engine/FileSource.h"
 #include "core/engine/LineReader.h"
-#include "core/engine/SourceReading.h"
 
 namespace {
 
@@ -43,19 +42,13 @@ void BM_ReadExpandScanC(benchmark::State& state) {
             state.SkipWithError("cannot open the source");
             return;
         }
-        const std::optional<SourceReading> reading =
-            chooseSourceReading(source, EncodingSetting::Auto);
-        if (!reading) {
-            state.SkipWithError("cannot read the source");
-            return;
-        }
-        const TextEncoding encoding = reading->encoding;
-        LineReader reader(source, nullptr, encoding, reading->skipped);
+        LineReader reader(source, nullptr, EncodingSetting::Auto);
         ScanState scanState;
         SourceLine line;
         const std::uint64_t before = bench::allocationCount();
         LineReader::Status status;
         while ((status = reader.next(line)) == LineReader::Status::Line) {
+            const TextEncoding encoding = reader.encoding();
             const std::size_t length = expandTabs(line.text, 8, text, encoding);
             LineMarker marker(std::string_view(text.data(), length), tags.data(), lineWidths.data(),
                               normal, comment, encoding);

@@ -100,22 +100,29 @@ struct Run {
     std::string inspected;  ///< every byte the inspector saw, in order
 };
 
-/// A file's bytes in memory; can fail one read.
+/// A file's bytes in memory; can fail one read of a chunk.
 class FileLikeSource : public ByteSource {
 public:
-    FileLikeSource(const std::string& bytes, std::size_t failRead, bool utf8, std::size_t start)
-        : m_bytes(bytes),
-          m_failRead(failRead),
-          m_readSize(utf8 ? LineReader::kUtf8ReadSize : kChunk),
-          m_position(start) {}
+    FileLikeSource(const std::string& bytes, std::size_t failRead, EncodingSetting setting)
+        : m_bytes(bytes), m_failRead(failRead), m_setting(setting) {}
 
     std::optional<std::size_t> read(std::span<char> buffer) override {
-        FUZZ_REQUIRE(buffer.size() == m_readSize);
         FUZZ_REQUIRE(m_position <= m_bytes.size());
-        if (m_reads++ == m_failRead) {
-            return std::nullopt;
+        const bool bytes = buffer.size() == kChunk;
+        const bool characters = buffer.size() == LineReader::kUtf8ReadSize;
+        if (bytes || characters) {
+            // A chunk: of the size its encoding reads, where the chunk starts.
+            FUZZ_REQUIRE(m_setting == EncodingSetting::Auto ||
+                         characters == (m_setting == EncodingSetting::Utf8));
+            if (m_reads++ == m_failRead) {
+                return std::nullopt;
+            }
+            m_chunkStart = m_position;
+        } else {
+            // Auto reads the rest of the source once, to choose its encoding.
+            FUZZ_REQUIRE(m_setting == EncodingSetting::Auto && !m_readAhead);
+            m_aheadFrom = m_chunkStart;
         }
-        m_lastRead = m_position;
         const std::size_t count = std::min(buffer.size(), m_bytes.size() - m_position);
         std::memcpy(buffer.data(), m_bytes.data() + m_position, count);
         m_position += count;
@@ -123,9 +130,20 @@ public:
     }
 
     bool seek(std::uint64_t offset) override {
-        // Back to just after the last LF of the chunk just read.
-        FUZZ_REQUIRE(offset > m_lastRead && offset <= m_lastRead + m_readSize);
-        FUZZ_REQUIRE(m_bytes[offset - 1] == '\n');
+        if (m_aheadFrom && offset == *m_aheadFrom) {
+            // Back from reading ahead, to read the same chunk again.
+            m_aheadFrom.reset();
+            m_readAhead = true;
+        } else if (offset == m_chunkStart && m_setting == EncodingSetting::Auto && !m_readAhead) {
+            // To the chunk's start, to read ahead from there.
+        } else if (offset == 3 && m_chunkStart == 0 && m_bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
+            // Past a byte-order mark.
+        } else {
+            // Back to just after the last LF of the chunk just read.
+            FUZZ_REQUIRE(offset > m_chunkStart &&
+                         offset <= m_chunkStart + LineReader::kUtf8ReadSize);
+            FUZZ_REQUIRE(m_bytes[offset - 1] == '\n');
+        }
         m_position = offset;
         return true;
     }
@@ -133,10 +151,12 @@ public:
 private:
     const std::string& m_bytes;
     std::size_t m_failRead;
-    std::size_t m_readSize;
+    EncodingSetting m_setting;
     std::size_t m_reads = 0;
-    std::size_t m_position;
-    std::size_t m_lastRead = 0;
+    std::size_t m_position = 0;
+    std::size_t m_chunkStart = 0;
+    std::optional<std::size_t> m_aheadFrom;  // set while reading ahead
+    bool m_readAhead = false;
 };
 
 /// Sees the chunks' bytes as read; answers No at one byte of the source.
@@ -144,7 +164,7 @@ class StoppingInspector : public ChunkInspector {
 public:
     explicit StoppingInspector(std::size_t stopAt) : m_stopAt(stopAt) {}
 
-    bool inspect(std::span<const unsigned char> bytes) override {
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding) override {
         for (unsigned char b : bytes) {
             seen += static_cast<char>(b);
             if (seen.size() - 1 == m_stopAt) {
@@ -160,12 +180,11 @@ private:
     std::size_t m_stopAt;
 };
 
-Run readAll(const std::string& bytes, std::size_t failRead, std::size_t stopAt, bool utf8,
-            std::size_t start) {
-    FileLikeSource source(bytes, failRead, utf8, start);
+Run readAll(const std::string& bytes, std::size_t failRead, std::size_t stopAt,
+            EncodingSetting setting, bool utf8, std::size_t start) {
+    FileLikeSource source(bytes, failRead, setting);
     StoppingInspector inspector(stopAt);
-    LineReader reader(source, &inspector, utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252,
-                      start);
+    LineReader reader(source, &inspector, setting);
     Run run;
     SourceLine line;
     // A source of n bytes has at most n + 1 lines; more would mean a stall.
@@ -176,6 +195,9 @@ Run readAll(const std::string& bytes, std::size_t failRead, std::size_t stopAt, 
     // Once finished, the reader stays finished.
     if (run.status == LineReader::Status::End) {
         FUZZ_REQUIRE(reader.next(line) == LineReader::Status::End);
+        // It read the source as the whole source says.
+        FUZZ_REQUIRE(reader.encoding() == (utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252));
+        FUZZ_REQUIRE(reader.skipped() == start);
     }
     run.inspected = std::move(inspector.seen);
     return run;
@@ -190,7 +212,12 @@ Run reference(const std::string& bytes, std::size_t failRead, std::size_t stopAt
               std::size_t start) {
     Run run;
     std::size_t offset = start;
-    for (std::size_t readNumber = 0;; ++readNumber) {
+    // Passing over a byte-order mark reads the first chunk a second time.
+    if (start > 0 && failRead == 0) {
+        run.status = LineReader::Status::ReadError;
+        return run;
+    }
+    for (std::size_t readNumber = start > 0 ? 1 : 0;; ++readNumber) {
         if (readNumber == failRead) {
             run.status = LineReader::Status::ReadError;
             return run;
@@ -267,16 +294,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace corvena;
     using namespace corvena::fuzz;
     FuzzedDataProvider input(data, size);
-    const std::size_t failRead =
+    const std::size_t failChunk =
         input.ConsumeIntegralInRange(0, 7) == 0 ? input.ConsumeIntegralInRange(0, 8) : kNever;
     const std::size_t stopAt =
         input.ConsumeIntegralInRange(0, 7) == 0 ? input.ConsumeIntegral<std::uint16_t>() : kNever;
-    const bool utf8 = input.ConsumeBool();
+    const auto setting = static_cast<EncodingSetting>(input.ConsumeIntegralInRange(0, 2));
     const std::string bytes = input.ConsumeRemainingBytesAsString();
+    // Auto reads a source as UTF-8 when all of it is and some byte is above
+    // 127, which the whole source tells: the reader finds it out on the way.
+    bool wellFormed = true;
+    bool beyondAscii = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = characterLength(bytes, pos);
+        const auto lead = static_cast<unsigned char>(bytes[pos]);
+        beyondAscii = beyondAscii || lead >= 0x80;
+        wellFormed = wellFormed && (lead < 0x80 || length > 1);
+        pos += length;
+    }
+    const bool utf8 = setting == EncodingSetting::Utf8 ||
+                      (setting == EncodingSetting::Auto && wellFormed && beyondAscii);
     // A UTF-8 source passes over its byte-order mark.
     const std::size_t start = utf8 && bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    // Reading ahead adds reads of its own: only the fixed settings fail one.
+    const std::size_t failRead = setting == EncodingSetting::Auto ? kNever : failChunk;
 
-    const Run run = readAll(bytes, failRead, stopAt, utf8, start);
+    const Run run = readAll(bytes, failRead, stopAt, setting, utf8, start);
     const Run expected = reference(bytes, failRead, stopAt, utf8, start);
     FUZZ_REQUIRE(run.status == expected.status);
     FUZZ_REQUIRE(run.lines == expected.lines);

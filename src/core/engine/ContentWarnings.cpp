@@ -74,7 +74,7 @@ constexpr bool mayBeWorthALook(std::uint64_t word) {
     return (below32 | above126) != 0;
 }
 
-bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
+bool ContentWarnings::inspect(std::span<const unsigned char> bytes, TextEncoding encoding) {
     const unsigned char* const end = bytes.data() + bytes.size();
     for (const unsigned char* at = bytes.data(); at < end; ++at) {
         // Plain text passes eight bytes at a time.
@@ -97,7 +97,7 @@ bool ContentWarnings::inspect(std::span<const unsigned char> bytes) {
             return true;  // nothing left to ask about in this source
         }
         const Checked checked =
-            checkAt(bytes, static_cast<std::size_t>(at - bytes.data()), m_encoding);
+            checkAt(bytes, static_cast<std::size_t>(at - bytes.data()), encoding);
         at += checked.length - 1;
         if (m_warnBinaryThisSource && checked.binary) {
             if (!m_policy.continueAfterWarning(ContentWarningKind::Binary, checked.code,

@@ -27,12 +27,9 @@ public:
     void endBatch();
     /// The name the Warning dialog shows as its caption.
     void setDisplayName(std::string displayName) { m_displayName = std::move(displayName); }
-    /// How the source's bytes are read: in a UTF-8 source the check sees
-    /// characters, not bytes.
-    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
-
-    /// Checks each character in order; false when the user chose not to go on.
-    bool inspect(std::span<const unsigned char> bytes) override;
+    /// Checks each character in order (in a UTF-8 chunk characters, not
+    /// bytes); false when the user chose not to go on.
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding encoding) override;
 
     bool binaryArmed() const { return m_warnBinaryThisSource; }
     bool formFeedArmed() const { return m_warnFormFeedThisSource; }
@@ -41,7 +38,6 @@ private:
     WarningModes& m_modes;
     PrintPolicy& m_policy;
     std::string m_displayName;
-    TextEncoding m_encoding = TextEncoding::Windows1252;
     bool m_warnBinaryThisSource = true;
     bool m_warnFormFeedThisSource = true;
 };

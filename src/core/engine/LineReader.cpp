@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+
+#include "core/engine/SourceReading.h"
 
 namespace corvena {
 namespace {
@@ -58,16 +61,59 @@ std::optional<std::size_t> LineReader::cutChunk(std::size_t got, bool& full) con
     return static_cast<std::size_t>(static_cast<const char*>(lastLf) - m_chunk.data()) + 1;
 }
 
+LineReader::Status LineReader::readBytes(std::size_t& got) {
+    const std::size_t wanted = m_encoding == TextEncoding::Utf8 ? kUtf8ReadSize : kChunkSize;
+    const std::optional<std::size_t> read = m_source.read(std::span<char>(m_chunk.data(), wanted));
+    if (!read) {
+        return Status::ReadError;
+    }
+    got = *read;
+    return Status::Line;
+}
+
+LineReader::Status LineReader::decideEncoding() {
+    m_undecided = false;
+    if (!m_source.seek(m_chunkOffset)) {
+        return Status::ReadError;
+    }
+    const std::optional<bool> utf8 = remainderIsUtf8(m_source);
+    if (!utf8 || !m_source.seek(m_chunkOffset)) {
+        return Status::ReadError;
+    }
+    if (*utf8) {
+        m_encoding = TextEncoding::Utf8;
+    }
+    return Status::Line;
+}
+
 LineReader::Status LineReader::readChunk() {
     m_lineCount = 0;
     m_nextLine = 0;
-    const std::size_t wanted = m_encoding == TextEncoding::Utf8 ? kUtf8ReadSize : kChunkSize;
-    auto got = m_source.read(std::span<char>(m_chunk.data(), wanted));
-    if (!got) {
-        return Status::ReadError;
+    std::size_t got = 0;
+    if (Status status = readBytes(got); status != Status::Line) {
+        return status;
+    }
+    if (m_undecided && hasNonAscii(std::string_view(m_chunk.data(), got))) {
+        if (Status status = decideEncoding(); status != Status::Line) {
+            return status;
+        }
+        if (Status status = readBytes(got); status != Status::Line) {
+            return status;
+        }
+    }
+    if (std::exchange(m_firstChunk, false) && m_encoding == TextEncoding::Utf8 &&
+        std::string_view(m_chunk.data(), got).starts_with(kUtf8ByteOrderMark)) {
+        m_skipped = kUtf8ByteOrderMark.size();
+        m_chunkOffset = m_skipped;
+        if (!m_source.seek(m_chunkOffset)) {
+            return Status::ReadError;
+        }
+        if (Status status = readBytes(got); status != Status::Line) {
+            return status;
+        }
     }
     bool full = false;
-    const std::optional<std::size_t> cut = cutChunk(*got, full);
+    const std::optional<std::size_t> cut = cutChunk(got, full);
     if (!cut) {
         return Status::LineTooLong;
     }
@@ -84,8 +130,10 @@ LineReader::Status LineReader::readChunk() {
             return Status::ReadError;
         }
     }
-    if (m_inspector != nullptr && !m_inspector->inspect(std::span<const unsigned char>(
-                                      reinterpret_cast<const unsigned char*>(m_chunk.data()), n))) {
+    if (m_inspector != nullptr &&
+        !m_inspector->inspect(std::span<const unsigned char>(
+                                  reinterpret_cast<const unsigned char*>(m_chunk.data()), n),
+                              m_encoding)) {
         return Status::Stopped;
     }
     if (m_lastChunkRead) {

@@ -84,8 +84,9 @@ private:
     /// Under the Windows-1252 setting, Unicode clipboard text becomes its
     /// bytes ("?" for a character without one), as the program always read it.
     void convertClipboardText();
-    /// Chooses the source's encoding; the source then stands at its first byte.
-    std::optional<PrintJobResult> chooseReading(ByteSource& source);
+    /// A Basic file must be text throughout before a line prints: its
+    /// encoding is chosen from the whole file first.
+    std::optional<PrintJobResult> checkBasicSavedAsText();
     /// Opens the file or copies the clipboard; the clipboard may change the language.
     std::optional<PrintJobResult> openSource(LanguageId& language);
     /// Installs the abort procedure and starts the document and its first page.
@@ -102,7 +103,9 @@ private:
     std::string m_clipboardCopy;
     std::optional<MemorySource> m_clipboardSource;
     ClipboardAccess::TextFormat m_clipboardFormat = ClipboardAccess::TextFormat::None;
-    SourceReading m_reading;
+    /// How the line reader reads the source: the setting, or what the
+    /// Basic check found.
+    EncodingSetting m_reading = EncodingSetting::Auto;
     std::uint64_t m_sourceSize = 0;
     std::optional<CalendarDate> m_sourceDate;
     bool m_cancelRequested = false;
@@ -206,17 +209,29 @@ void Job::convertClipboardText() {
     }
 }
 
-std::optional<PrintJobResult> Job::chooseReading(ByteSource& source) {
-    const std::optional<SourceReading> reading = chooseSourceReading(source, m_s.settings.Encoding);
+std::optional<PrintJobResult> Job::checkBasicSavedAsText() {
+    const std::optional<SourceReading> reading = chooseSourceReading(m_file, m_reading);
     if (!reading) {
         m_s.messages.showMessage(messages::readFailed(m_displayName, m_file.lastError()));
+        m_file.close();
         return PrintJobResult::FileUnavailable;
     }
-    m_reading = *reading;
+    if (!savedAsText(m_file, reading->encoding)) {
+        m_file.close();
+        m_s.messages.showMessage(
+            helpMessage("This .BAS file (" + m_displayName +
+                            ") does not appear to have been 'saved as text'.  Skipping.",
+                        topic::BasicLanguage));
+        return PrintJobResult::FileUnavailable;
+    }
+    m_reading = reading->encoding == TextEncoding::Utf8 ? EncodingSetting::Utf8
+                                                        : EncodingSetting::Windows1252;
+    m_file.seek(0);
     return std::nullopt;
 }
 
 std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
+    m_reading = m_s.settings.Encoding;
     if (m_entry.isClipboard) {
         if (auto failed = checkClipboardAvailable()) {
             return failed;
@@ -229,25 +244,15 @@ std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
         }
         convertClipboardText();
         m_clipboardSource.emplace(m_clipboardCopy);
-        return chooseReading(*m_clipboardSource);
+        return std::nullopt;
     }
     if (auto failed = openFile()) {
         return failed;
     }
-    if (auto failed = chooseReading(m_file)) {
-        m_file.close();
-        return failed;
-    }
     if (language == LanguageId::Basic) {
-        if (!savedAsText(m_file, m_reading.encoding)) {
-            m_file.close();
-            m_s.messages.showMessage(
-                helpMessage("This .BAS file (" + m_displayName +
-                                ") does not appear to have been 'saved as text'.  Skipping.",
-                            topic::BasicLanguage));
-            return PrintJobResult::FileUnavailable;
+        if (auto failed = checkBasicSavedAsText()) {
+            return failed;
         }
-        m_file.seek(m_reading.skipped);
     }
     m_sourceSize = m_file.size().value_or(0);
     return std::nullopt;
@@ -313,7 +318,6 @@ PrintJobResult Job::run() {
 
 PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
                                const CharMetrics& metrics, LanguageId language) {
-    const TextEncoding encoding = m_reading.encoding;
     HeaderInputs header;
     header.title = m_entry.isClipboard ? m_s.clipboardState.description : m_displayName;
     header.titleEncoding = encodingOfName(header.title);
@@ -325,26 +329,30 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
     HeaderFooter headerFooter(m_s.settings, std::move(header));
     PageLayout layout(device, m_s.settings, fonts.normal(), fonts.comment(), metrics, headerFooter,
                       m_cancelRequested);
-    layout.setTextEncoding(encoding);
-    device.setTextEncoding(encoding);
-    layout.start();
-    std::optional<CharacterWidths> characterWidths;
-    if (encoding == TextEncoding::Utf8) {
-        characterWidths.emplace(device, fonts.normal(), fonts.comment(),
-                                m_s.settings.CharSpacingFactor);
-    }
-
     const ScanContext context{userDefinedComments(m_s.settings)};
     const CommentScanner scanner = scannerFor(language);
     ScanState state;
     m_s.warnings.setDisplayName(m_displayName);
-    m_s.warnings.setEncoding(encoding);
     ByteSource& source =
         m_entry.isClipboard ? static_cast<ByteSource&>(*m_clipboardSource) : m_file;
-    LineReader reader(source, &m_s.warnings, encoding, m_reading.skipped);
+    LineReader reader(source, &m_s.warnings, m_reading);
+    // The reader's encoding may turn to UTF-8 at its first character beyond
+    // ASCII; the device, the layout and the widths follow it there.
+    TextEncoding encoding = reader.encoding();
+    std::optional<CharacterWidths> characterWidths;
+    auto readAs = [&](TextEncoding now) {
+        encoding = now;
+        layout.setTextEncoding(now);
+        device.setTextEncoding(now);
+        if (now == TextEncoding::Utf8 && !characterWidths) {
+            characterWidths.emplace(device, fonts.normal(), fonts.comment(),
+                                    m_s.settings.CharSpacingFactor);
+        }
+    };
+    readAs(encoding);
+    layout.start();
     auto buffers = std::make_unique<LineBuffers>();
-    // A byte-order mark counts as read, so the last line reaches 100 %.
-    std::uint64_t bytesDone = m_reading.skipped;
+    std::uint64_t bytesDone = 0;
 
     SourceLine raw;
     while (true) {
@@ -371,6 +379,9 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
         if (reader.lastChunkRead()) {
             m_file.close();
         }
+        if (reader.encoding() != encoding) {
+            readAs(reader.encoding());
+        }
         const std::size_t length =
             expandTabs(raw.text, m_s.settings.TabStop, buffers->text, encoding);
         LineMarker marker(std::string_view(buffers->text.data(), length), buffers->tags.data(),
@@ -388,7 +399,8 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
             return finish(device, PrintJobResult::Printed);
         }
         bytesDone += raw.consumed;
-        m_s.progress.setPercent(percentDone(bytesDone, m_sourceSize));
+        // A byte-order mark counts as read, so the last line reaches 100 %.
+        m_s.progress.setPercent(percentDone(bytesDone + reader.skipped(), m_sourceSize));
         if (m_s.progress.pumpCancelled()) {
             m_cancelRequested = true;
         }

@@ -6,7 +6,6 @@
 #include "core/engine/FileSource.h"
 #include "core/engine/JobMessages.h"
 #include "core/engine/LineReader.h"
-#include "core/engine/SourceReading.h"
 
 namespace corvena {
 namespace {
@@ -42,18 +41,12 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
                                        std::string(kProgramCaption), MessageButtons::Ok, 0});
         id = LanguageId::Generic;
     }
-    const std::optional<SourceReading> reading = chooseSourceReading(source, m_settings.Encoding);
-    if (!reading) {
-        m_messages.showMessage(messages::readFailed(displayName, source.lastError()));
-        return false;
-    }
-    const TextEncoding encoding = reading->encoding;
     m_sink.beginFile(path, id);
 
     const ScanContext context{userDefinedComments(m_settings)};
     const CommentScanner scanner = scannerFor(id);
     ScanState state;
-    LineReader reader(source, nullptr, encoding, reading->skipped);
+    LineReader reader(source, nullptr, m_settings.Encoding);
     SourceLine raw;
     std::uint64_t number = 0;
     while (true) {
@@ -70,6 +63,7 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
                 m_messages.showMessage(messages::readFailed(displayName, source.lastError()));
                 return false;
         }
+        const TextEncoding encoding = reader.encoding();
         const std::size_t length = expandTabs(raw.text, m_settings.TabStop, m_text, encoding);
         LineMarker marker(std::string_view(m_text.data(), length), m_tags.data(), m_widths.data(),
                           kUnitWidths, kUnitWidths, encoding);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 
 namespace corvena {
 namespace {
@@ -14,7 +13,30 @@ bool startsWithByteOrderMark(std::span<const char> bytes) {
            std::string_view(bytes.data(), kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
 }
 
+// Feeds the source from where it stands to the validator, up to its end or
+// the first byte that is no UTF-8; false when a read failed.
+bool feedToTheEnd(ByteSource& source, Utf8Validator& validator) {
+    auto piece = std::make_unique<std::array<char, kPieceSize>>();
+    while (true) {
+        const std::optional<std::size_t> got = source.read(*piece);
+        if (!got) {
+            return false;
+        }
+        if (!validator.feed(std::span<const char>(piece->data(), *got)) || *got < piece->size()) {
+            return true;
+        }
+    }
+}
+
 }  // namespace
+
+std::optional<bool> remainderIsUtf8(ByteSource& source) {
+    Utf8Validator validator;
+    if (!feedToTheEnd(source, validator)) {
+        return std::nullopt;
+    }
+    return validator.valid();
+}
 
 std::optional<SourceReading> chooseSourceReading(ByteSource& source, EncodingSetting setting) {
     SourceReading reading;
@@ -35,24 +57,16 @@ std::optional<SourceReading> chooseSourceReading(ByteSource& source, EncodingSet
         return reading;
     }
 
-    auto piece = std::make_unique<std::array<char, kPieceSize>>();
-    Utf8Validator validator;
-    bool byteOrderMark = false;
-    bool first = true;
-    while (true) {
-        const std::optional<std::size_t> got = source.read(*piece);
-        if (!got) {
-            return std::nullopt;
-        }
-        const std::span<const char> bytes(piece->data(), *got);
-        if (std::exchange(first, false)) {
-            byteOrderMark = startsWithByteOrderMark(bytes);
-        }
-        // The first byte that is no UTF-8 settles it: the rest need not be read.
-        if (!validator.feed(bytes) || *got < piece->size()) {
-            break;
-        }
+    std::array<char, kUtf8ByteOrderMark.size()> start{};
+    const std::optional<std::size_t> got = source.read(start);
+    if (!got || !source.seek(0)) {
+        return std::nullopt;
     }
+    Utf8Validator validator;
+    if (!feedToTheEnd(source, validator)) {
+        return std::nullopt;
+    }
+    const bool byteOrderMark = startsWithByteOrderMark(std::span(start.data(), *got));
     if (validator.valid() && validator.sawNonAscii()) {
         reading.encoding = TextEncoding::Utf8;
         reading.skipped = byteOrderMark ? kUtf8ByteOrderMark.size() : 0;

@@ -78,11 +78,11 @@ TEST(ContentWarningsInspect, Utf8SourceIsAskedAboutItsFirstControlNotItsLetters)
     RecordingPrompt prompt;
     PrintPolicy policy(PresetAnswers{}, messages, &prompt);
     ContentWarnings warnings(modes, policy);
-    warnings.setEncoding(TextEncoding::Utf8);
     warnings.armForSource();
-    EXPECT_TRUE(warnings.inspect(bytesOf("/* \xC3\xA9t\xC3\xA9 \xE6\x97\xA5 */\n")));
+    EXPECT_TRUE(
+        warnings.inspect(bytesOf("/* \xC3\xA9t\xC3\xA9 \xE6\x97\xA5 */\n"), TextEncoding::Utf8));
     EXPECT_TRUE(prompt.asked.empty());
-    EXPECT_TRUE(warnings.inspect(bytesOf("x\xC2\x9B\f\x01\n")));
+    EXPECT_TRUE(warnings.inspect(bytesOf("x\xC2\x9B\f\x01\n"), TextEncoding::Utf8));
     using K = ContentWarningKind;
     EXPECT_EQ(prompt.asked,
               (std::vector<std::pair<K, std::uint32_t>>{{K::Binary, 0x9B}, {K::FormFeed, 12}}));
@@ -95,7 +95,7 @@ TEST(ContentWarningsInspect, WindowsSourceIsAskedAboutItsFirstByteAbove127) {
     PrintPolicy policy(PresetAnswers{}, messages, &prompt);
     ContentWarnings warnings(modes, policy);
     warnings.armForSource();
-    EXPECT_TRUE(warnings.inspect(bytesOf("/* \xC3\xA9 */\n")));
+    EXPECT_TRUE(warnings.inspect(bytesOf("/* \xC3\xA9 */\n"), TextEncoding::Windows1252));
     EXPECT_EQ(prompt.asked, (std::vector<std::pair<ContentWarningKind, std::uint32_t>>{
                                 {ContentWarningKind::Binary, 0xC3}}));
 }

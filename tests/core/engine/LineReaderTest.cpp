@@ -25,19 +25,22 @@ struct ReadResult {
     std::vector<ReadLine> lines;
     LineReader::Status status;
     std::uint64_t consumed = 0;
+    TextEncoding encoding = TextEncoding::Windows1252;  ///< the reader's at the end
+    std::size_t skipped = 0;
 };
 
 ReadResult readAll(const std::string& bytes, ChunkInspector* inspector = nullptr,
-                   TextEncoding encoding = TextEncoding::Windows1252, std::size_t start = 0) {
+                   EncodingSetting setting = EncodingSetting::Windows1252) {
     MemorySource source(bytes);
-    source.seek(start);
-    LineReader reader(source, inspector, encoding, start);
+    LineReader reader(source, inspector, setting);
     ReadResult result;
     SourceLine line;
     while ((result.status = reader.next(line)) == LineReader::Status::Line) {
         result.lines.push_back({std::string(line.text), line.terminators});
         result.consumed += line.consumed;
     }
+    result.encoding = reader.encoding();
+    result.skipped = reader.skipped();
     return result;
 }
 
@@ -128,7 +131,7 @@ class LineReaderUtf8Test : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(LineReaderUtf8Test, CutsLinesOfCharacters) {
     const ReaderCase& c = GetParam();
-    ReadResult result = readAll(c.bytes, nullptr, TextEncoding::Utf8);
+    ReadResult result = readAll(c.bytes, nullptr, EncodingSetting::Utf8);
     EXPECT_EQ(result.lines, c.lines);
     EXPECT_EQ(result.status, c.status);
 }
@@ -157,22 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"a sequence cut by the end of the source is kept",
                    "ab" + kSun.substr(0, 2),
                    {{"ab" + kSun.substr(0, 2), 2}}},
-        ReaderCase{"a bare byte-order mark is a line", "\xEF\xBB\xBF", {{"\xEF\xBB\xBF", 2}}}),
+        ReaderCase{"a bare byte-order mark is no line", "\xEF\xBB\xBF", {}},
+        ReaderCase{"a byte-order mark later is a character",
+                   "a\n\xEF\xBB\xBF\n",
+                   {{"a", 1}, {"\xEF\xBB\xBF", 1}}}),
     [](const auto& info) { return test::testName(info.param.name); });
 
 TEST(LineReaderUtf8, WindowsTextCountsBytesWhereUtf8CountsCharacters) {
     const std::string line = repeat(kEAcute, 300) + "\n";  // 300 characters, 601 bytes
-    EXPECT_EQ(readAll(line, nullptr, TextEncoding::Windows1252).status, S::LineTooLong);
-    const ReadResult utf8 = readAll(line, nullptr, TextEncoding::Utf8);
+    EXPECT_EQ(readAll(line, nullptr, EncodingSetting::Windows1252).status, S::LineTooLong);
+    const ReadResult utf8 = readAll(line, nullptr, EncodingSetting::Utf8);
     EXPECT_EQ(utf8.status, S::End);
     EXPECT_EQ(utf8.consumed, line.size());
 }
 
 TEST(LineReaderUtf8, StartsAfterAByteOrderMark) {
-    const ReadResult result =
-        readAll("\xEF\xBB\xBF" + kEAcute + "\r\nb\n", nullptr, TextEncoding::Utf8, 3);
-    EXPECT_EQ(result.lines, (std::vector<ReadLine>{{kEAcute, 2}, {"b", 1}}));
-    EXPECT_EQ(result.consumed, 6u);  // the mark is not a line's
+    for (const EncodingSetting setting : {EncodingSetting::Utf8, EncodingSetting::Auto}) {
+        const ReadResult result = readAll("\xEF\xBB\xBF" + kEAcute + "\r\nb\n", nullptr, setting);
+        EXPECT_EQ(result.lines, (std::vector<ReadLine>{{kEAcute, 2}, {"b", 1}}));
+        EXPECT_EQ(result.consumed, 6u);  // the mark is not a line's
+        EXPECT_EQ(result.skipped, 3u);
+    }
+    // Read byte for byte, the mark is text.
+    const ReadResult bytes = readAll("\xEF\xBB\xBF" + kEAcute + "\r\n");
+    EXPECT_EQ(bytes.lines, (std::vector<ReadLine>{{"\xEF\xBB\xBF" + kEAcute, 2}}));
+    EXPECT_EQ(bytes.skipped, 0u);
 }
 
 TEST(LineReaderUtf8, LongSourceComesBackWholeAndInOrder) {
@@ -189,10 +201,81 @@ TEST(LineReaderUtf8, LongSourceComesBackWholeAndInOrder) {
         bytes += text + "\n";
         expected.push_back({text, 1});
     }
-    const ReadResult result = readAll(bytes, nullptr, TextEncoding::Utf8);
+    for (const EncodingSetting setting : {EncodingSetting::Utf8, EncodingSetting::Auto}) {
+        const ReadResult result = readAll(bytes, nullptr, setting);
+        EXPECT_EQ(result.status, S::End);
+        EXPECT_EQ(result.lines, expected);
+        EXPECT_EQ(result.consumed, bytes.size());
+        EXPECT_EQ(result.encoding, TextEncoding::Utf8);
+    }
+}
+
+/// Records what it sees with the encoding of each chunk.
+class EncodingInspector : public ChunkInspector {
+public:
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding encoding) override {
+        chunks.emplace_back(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            encoding);
+        return true;
+    }
+    std::vector<std::pair<std::string, TextEncoding>> chunks;
+};
+
+std::string asciiLines(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "int line_" + std::to_string(i) + ";\n";
+    }
+    return text;
+}
+
+TEST(LineReaderAuto, AsciiLinesReadAsBytesUntilTheFirstCharacterBeyond) {
+    // A UTF-8 line of 300 characters (600 bytes) after 2 KB of ASCII: as
+    // Windows-1252 it would be too long, as UTF-8 it is not.
+    const std::string ascii = asciiLines(150);
+    const std::string text = ascii + repeat(kEAcute, 300) + "\n" + "end\n";
+    EncodingInspector inspector;
+    const ReadResult result = readAll(text, &inspector, EncodingSetting::Auto);
     EXPECT_EQ(result.status, S::End);
-    EXPECT_EQ(result.lines, expected);
-    EXPECT_EQ(result.consumed, bytes.size());
+    EXPECT_EQ(result.encoding, TextEncoding::Utf8);
+    ASSERT_EQ(result.lines.size(), 152u);
+    EXPECT_EQ(result.lines[150], (ReadLine{repeat(kEAcute, 300), 1}));
+    EXPECT_EQ(result.consumed, text.size());
+    // Chunks read before the letters were inspected as bytes, the rest as
+    // UTF-8 (from the first whose 500 bytes reach a letter), and together they
+    // are the source once.
+    std::string seen;
+    ASSERT_GE(inspector.chunks.size(), 2u);
+    for (const auto& [chunk, encoding] : inspector.chunks) {
+        EXPECT_EQ(encoding, seen.size() + LineReader::kChunkSize > ascii.size()
+                                ? TextEncoding::Utf8
+                                : TextEncoding::Windows1252)
+            << "chunk at " << seen.size();
+        seen += chunk;
+    }
+    EXPECT_EQ(seen, text);
+    EXPECT_EQ(inspector.chunks.front().second, TextEncoding::Windows1252);
+}
+
+TEST(LineReaderAuto, InvalidUtf8AfterwardsKeepsTheWholeSourceBytes) {
+    const std::string text = asciiLines(150) + kEAcute + "\n" + repeat("x", 100) + "\xFF\n";
+    const ReadResult result = readAll(text, nullptr, EncodingSetting::Auto);
+    EXPECT_EQ(result.status, S::End);
+    EXPECT_EQ(result.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(result.lines[150], (ReadLine{kEAcute, 1}));
+    EXPECT_EQ(result.consumed, text.size());
+    // Bytes count: the same 300 letters are too long.
+    EXPECT_EQ(
+        readAll(asciiLines(10) + repeat(kEAcute, 300) + "\xFF\n", nullptr, EncodingSetting::Auto)
+            .status,
+        S::LineTooLong);
+}
+
+TEST(LineReaderAuto, AsciiSourceStaysWindows1252) {
+    const ReadResult result = readAll(asciiLines(500), nullptr, EncodingSetting::Auto);
+    EXPECT_EQ(result.status, S::End);
+    EXPECT_EQ(result.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(result.lines.size(), 500u);
 }
 
 TEST(LineReaderSizes, SourceOfExactlyOneFullChunkEndsWithoutExtraLine) {
@@ -210,7 +293,7 @@ TEST(LineReaderSizes, ConsumedCountsTerminatorsAndAppendedBytes) {
 /// Sees every byte once, in order, and can stop at a given byte.
 class RecordingInspector : public ChunkInspector {
 public:
-    bool inspect(std::span<const unsigned char> bytes) override {
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding) override {
         ++chunks;
         for (unsigned char b : bytes) {
             seen += static_cast<char>(b);
