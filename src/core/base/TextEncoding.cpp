@@ -211,7 +211,14 @@ std::size_t unfinishedUtf8Tail(std::string_view text) {
 
 bool hasNonAscii(std::string_view text) {
     std::size_t pos = 0;
-    // Eight bytes at a time: sources are mostly ASCII.
+    // 32 bytes, then 8, at a time: sources are mostly ASCII.
+    for (; pos + 32 <= text.size(); pos += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, text.data() + pos, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
+            return true;
+        }
+    }
     for (; pos + 8 <= text.size(); pos += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + pos, sizeof word);

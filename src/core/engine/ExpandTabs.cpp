@@ -32,27 +32,13 @@ RunFit fitUtf8Run(std::string_view run, std::size_t room) {
     return fit;
 }
 
-// Every byte a column.
-std::size_t expandBytes(std::string_view raw, std::size_t stop, char* dest, std::size_t capacity) {
-    std::size_t column = 0;
-    std::size_t pos = 0;
-    while (pos < raw.size() && column < capacity) {
-        const void* tab = std::memchr(raw.data() + pos, '\t', raw.size() - pos);
-        const std::size_t runEnd =
-            tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - raw.data())
-                           : raw.size();
-        const std::size_t runLength = std::min(runEnd - pos, capacity - column);
-        std::memcpy(dest + column, raw.data() + pos, runLength);
-        column += runLength;
-        pos = runEnd;
-        if (tab != nullptr && column < capacity) {
-            const std::size_t nextStop = std::min((column / stop + 1) * stop, capacity);
-            std::memset(dest + column, ' ', nextStop - column);
-            column = nextStop;
-            ++pos;
-        }
+// Removes the trailing blanks and ends the text with a NUL.
+std::size_t trimmed(char* dest, std::size_t length) {
+    while (length > 0 && dest[length - 1] == ' ') {
+        --length;
     }
-    return column;
+    dest[length] = '\0';
+    return length;
 }
 
 // Every character a column, whatever its bytes.
@@ -96,14 +82,29 @@ std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out,
     const std::size_t stop = tabStop < 1 ? 1 : static_cast<std::size_t>(tabStop);
     const std::size_t capacity = out.size() - 1;
     char* dest = out.data();
-    std::size_t length = encoding == TextEncoding::Utf8
-                             ? expandCharacters(raw, stop, dest, capacity)
-                             : expandBytes(raw, stop, dest, capacity);
-    while (length > 0 && dest[length - 1] == ' ') {
-        --length;
+    if (encoding == TextEncoding::Utf8) {
+        return trimmed(dest, expandCharacters(raw, stop, dest, capacity));
     }
-    dest[length] = '\0';
-    return length;
+    // Every byte a column.
+    std::size_t column = 0;
+    std::size_t pos = 0;
+    while (pos < raw.size() && column < capacity) {
+        const void* tab = std::memchr(raw.data() + pos, '\t', raw.size() - pos);
+        const std::size_t runEnd =
+            tab != nullptr ? static_cast<std::size_t>(static_cast<const char*>(tab) - raw.data())
+                           : raw.size();
+        const std::size_t runLength = std::min(runEnd - pos, capacity - column);
+        std::memcpy(dest + column, raw.data() + pos, runLength);
+        column += runLength;
+        pos = runEnd;
+        if (tab != nullptr && column < capacity) {
+            const std::size_t nextStop = std::min((column / stop + 1) * stop, capacity);
+            std::memset(dest + column, ' ', nextStop - column);
+            column = nextStop;
+            ++pos;
+        }
+    }
+    return trimmed(dest, column);
 }
 
 }  // namespace corvena

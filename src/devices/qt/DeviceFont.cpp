@@ -107,8 +107,12 @@ GlyphChoice DeviceFont::choiceFor(char32_t code) const {
     choice.width = own;
     if (fixedPitch()) {
         // The character takes its cells, whatever its face's own advance.
-        choice.width = static_cast<std::int16_t>(widths[' '] * characterCells(code));
-        if (own > 0 && own < choice.width) {
+        const int cells = characterCells(code);
+        choice.width = static_cast<std::int16_t>(widths[' '] * cells);
+        if (cells == 0 && own > 0) {
+            // A mark drawn as a glyph of its own cell: over the cell before.
+            choice.offset = static_cast<std::int16_t>(-own);
+        } else if (own > 0 && own < choice.width) {
             choice.offset = static_cast<std::int16_t>((choice.width - own) / 2);
         }
     }

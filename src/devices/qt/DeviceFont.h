@@ -22,8 +22,9 @@ inline constexpr int kNormalWeight = 400;
 
 /// Where one character is drawn from: a face of the font (0 its own, k the
 /// k-th fallback), the glyph, the advance the device gives it, and how far
-/// right of its place the glyph is drawn (a glyph narrower than its cells is
-/// centred in them).
+/// right of its place the glyph is drawn: in a fixed-pitch font a glyph
+/// narrower than its cells is centred in them, and a mark that the face
+/// draws in a cell of its own goes over the cell before.
 struct GlyphChoice {
     std::uint16_t face = 0;
     std::uint16_t glyph = 0;
