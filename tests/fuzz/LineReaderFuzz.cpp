@@ -108,16 +108,18 @@ public:
 
     std::optional<std::size_t> read(std::span<char> buffer) override {
         FUZZ_REQUIRE(m_position <= m_bytes.size());
-        const bool bytes = buffer.size() == kChunk;
-        const bool characters = buffer.size() == LineReader::kUtf8ReadSize;
-        if (bytes || characters) {
-            // A chunk: of the size its encoding reads, where the chunk starts.
-            FUZZ_REQUIRE(m_setting == EncodingSetting::Auto ||
-                         characters == (m_setting == EncodingSetting::Utf8));
+        // A chunk's first 500 bytes, and in UTF-8 maybe the room after them.
+        const bool chunk = buffer.size() == kChunk;
+        const bool rest = buffer.size() == LineReader::kUtf8ReadSize - kChunk;
+        if (chunk || rest) {
+            FUZZ_REQUIRE(!rest || (m_setting != EncodingSetting::Windows1252 &&
+                                   m_position == m_chunkStart + kChunk));
             if (m_reads++ == m_failRead) {
                 return std::nullopt;
             }
-            m_chunkStart = m_position;
+            if (chunk) {
+                m_chunkStart = m_position;
+            }
         } else {
             // Auto reads the rest of the source once, to choose its encoding.
             FUZZ_REQUIRE(m_setting == EncodingSetting::Auto && !m_readAhead);
@@ -212,13 +214,24 @@ Run reference(const std::string& bytes, std::size_t failRead, std::size_t stopAt
               std::size_t start) {
     Run run;
     std::size_t offset = start;
+    // Reads of a chunk: its first 500 bytes, and in UTF-8 the room after
+    // them when those are all there and hold a byte above 127.
+    auto readsAt = [&](std::size_t at) -> std::size_t {
+        const bool more = utf8 && bytes.size() - at >= kChunk &&
+                          std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(at + kChunk),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        return more ? 2 : 1;
+    };
     // Passing over a byte-order mark reads the first chunk a second time.
-    if (start > 0 && failRead == 0) {
+    std::size_t readNumber = start > 0 ? readsAt(0) : 0;
+    if (failRead < readNumber) {
         run.status = LineReader::Status::ReadError;
         return run;
     }
-    for (std::size_t readNumber = start > 0 ? 1 : 0;; ++readNumber) {
-        if (readNumber == failRead) {
+    for (;;) {
+        readNumber += readsAt(offset);
+        if (failRead < readNumber) {
             run.status = LineReader::Status::ReadError;
             return run;
         }

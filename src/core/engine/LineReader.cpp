@@ -62,12 +62,23 @@ std::optional<std::size_t> LineReader::cutChunk(std::size_t got, bool& full) con
 }
 
 LineReader::Status LineReader::readBytes(std::size_t& got) {
-    const std::size_t wanted = m_encoding == TextEncoding::Utf8 ? kUtf8ReadSize : kChunkSize;
-    const std::optional<std::size_t> read = m_source.read(std::span<char>(m_chunk.data(), wanted));
+    const std::optional<std::size_t> read =
+        m_source.read(std::span<char>(m_chunk.data(), kChunkSize));
     if (!read) {
         return Status::ReadError;
     }
     got = *read;
+    // 500 bytes hold 500 characters unless some take several bytes: only
+    // then does a UTF-8 chunk need the rest of its room.
+    if (m_encoding == TextEncoding::Utf8 && got == kChunkSize &&
+        hasNonAscii(std::string_view(m_chunk.data(), got))) {
+        const std::optional<std::size_t> more =
+            m_source.read(std::span<char>(m_chunk.data() + kChunkSize, kUtf8ReadSize - kChunkSize));
+        if (!more) {
+            return Status::ReadError;
+        }
+        got += *more;
+    }
     return Status::Line;
 }
 

@@ -34,9 +34,10 @@ struct SourceLine {
 /// the last chunk, form feeds printed as blanks. Holds fixed buffers only.
 ///
 /// A Windows-1252 source is read in chunks of 500 bytes. A UTF-8 source is
-/// read 2000 bytes at a time, room for 500 characters of up to 4 bytes, and
-/// its chunk is the first 500 characters, cut after their last LF, so no
-/// sequence is ever cut between chunks. Either way a chunk is the last when
+/// read 500 bytes at a time and, when those hold a byte above 127, up to
+/// 2000 (room for 500 characters of up to 4 bytes); its chunk is the first
+/// 500 characters, cut after their last LF, so no sequence is ever cut
+/// between chunks. Either way a chunk is the last when
 /// fewer than 500 characters are left, and a full one without LF holds a
 /// line that is too long. A UTF-8 source passes over a byte-order mark at
 /// its start.
@@ -50,7 +51,7 @@ struct SourceLine {
 class LineReader {
 public:
     static constexpr std::size_t kChunkSize = 500;
-    /// The bytes a UTF-8 source is read in: 500 characters of 4 bytes.
+    /// The most bytes a UTF-8 chunk is read in: 500 characters of 4 bytes.
     static constexpr std::size_t kUtf8ReadSize = 4 * kChunkSize;
 
     enum class Status {
