@@ -1,5 +1,6 @@
-// Reading lines, expanding tabs and scanning C comments over a large source:
-// the per-line work of every print job before layout.
+// Choosing the encoding, reading lines, expanding tabs and scanning C
+// comments over a large source: the work of the scan command, and the
+// per-line work of every print job before layout.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -41,15 +42,16 @@ void BM_ReadExpandScanC(benchmark::State& state) {
             state.SkipWithError("cannot open the source");
             return;
         }
-        LineReader reader(source);
+        LineReader reader(source, nullptr, EncodingSetting::Auto);
         ScanState scanState;
         SourceLine line;
         const std::uint64_t before = bench::allocationCount();
         LineReader::Status status;
         while ((status = reader.next(line)) == LineReader::Status::Line) {
-            const std::size_t length = expandTabs(line.text, 8, text);
+            const TextEncoding encoding = reader.encoding();
+            const std::size_t length = expandTabs(line.text, 8, text, encoding);
             LineMarker marker(std::string_view(text.data(), length), tags.data(), lineWidths.data(),
-                              normal, comment);
+                              normal, comment, encoding);
             scanCFamily(marker, scanState, context);
             benchmark::DoNotOptimize(tags.data());
             bytes += line.consumed;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Measures the print job over about 22 MB of real C sources: on the test
-# device with its trace discarded (layout and device calls) and into a PDF
-# (MB of source per second, pages per second); then the peak memory of
-# `corvena print` writing one PDF of 10,000 pages.
+# Measures the print job over about 20 MB of real C sources, first those
+# that are ASCII throughout, then all of them (UTF-8): on the test device
+# with its trace discarded (layout and device calls) and into a PDF (MB of
+# source per second, pages per second); then the peak memory of `corvena
+# print` writing one PDF of 10,000 pages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -10,12 +11,15 @@ dpkg-query -W -f='${Status}' time 2>/dev/null | grep -q "install ok installed" |
   sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends time >/dev/null
 }
+ascii=$("$root/bench/kernel-sources.sh" ascii)
 source=$("$root/bench/kernel-sources.sh")
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCORVENA_BUILD_BENCH=ON -DCORVENA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build-bench" --target bench_print corvena >/dev/null
-echo "source: $source ($(du -m "$source" | cut -f1) MB)"
-"$root/build-bench/bench/bench_print" "$source"
+for file in "$ascii" "$source"; do
+  echo "source: $file ($(du -m "$file" | cut -f1) MB)"
+  "$root/build-bench/bench/bench_print" "$file"
+done
 
 # Over 10,000 pages: the PDF printer's default page holds 55 rows.
 work=$(mktemp -d)

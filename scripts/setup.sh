@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libdeflate-dev libfreetype-dev libfontconfig-dev libpaper-dev
-  fonts-liberation2 fonts-urw-base35 fontconfig
+  fonts-liberation2 fonts-urw-base35 fontconfig fonts-dejavu-core fonts-ipafont-gothic
   poppler-utils qpdf
   xvfb xauth
   clang libclang-rt-14-dev

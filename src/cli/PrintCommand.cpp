@@ -47,6 +47,9 @@ constexpr std::string_view kUsage =
     "  --unknown print|skip    files without a known comment syntax (default print)\n"
     "  --binary print|skip     files that look binary (default skip)\n"
     "  --formfeed print|skip   files with form feeds (default print)\n"
+    "  --encoding NAME         how the files' characters are read: auto (UTF-8 when a file\n"
+    "                          is valid UTF-8, else Windows-1252), utf-8 or windows-1252\n"
+    "                          (default: the configuration's [Platform] Encoding, else auto)\n"
     "  --today YYYY-MM-DD      the date headers print as today's\n"
     "  --reproducible          identical PDF files for identical input\n"
     "  --quiet                 no progress line\n"
@@ -57,7 +60,7 @@ constexpr std::string_view kUsage =
 
 constexpr CommandUsage kCommand{"print", kUsage};
 
-constexpr std::array<OptionSpec, 20> kOptions{{
+constexpr std::array<OptionSpec, 21> kOptions{{
     {"preview", ValueKind::Required},
     {"preview-dpi", ValueKind::Required},
     {"config", ValueKind::Required},
@@ -74,6 +77,7 @@ constexpr std::array<OptionSpec, 20> kOptions{{
     {"unknown", ValueKind::Required},
     {"binary", ValueKind::Required},
     {"formfeed", ValueKind::Required},
+    {"encoding", ValueKind::Required},
     {"today", ValueKind::Required},
     {"reproducible", ValueKind::None},
     {"quiet", ValueKind::None},
@@ -94,6 +98,7 @@ struct PrintRequest {
     std::optional<TraceGeometry> trace;  ///< none: print on a printer
     int previewResolution = 100;
     std::optional<CalendarDate> today;
+    std::optional<EncodingSetting> encoding;  ///< none: the configuration's
 };
 
 PresetAnswer answerOf(bool print) {
@@ -249,6 +254,12 @@ std::optional<int> parseRequest(std::span<const std::string> args, PrintRequest&
             problem = "--today takes a date as YYYY-MM-DD, not '" + *today + "'";
         }
     }
+    if (auto encoding = options.last("encoding"); encoding && problem.empty()) {
+        request.encoding = parseEncodingSetting(*encoding);
+        if (!request.encoding) {
+            problem = "--encoding takes auto, utf-8 or windows-1252, not '" + *encoding + "'";
+        }
+    }
     if (!problem.empty()) {
         return kCommand.error(problem);
     }
@@ -385,12 +396,14 @@ int print(const PrintRequest& request) {
         }
     }
 
+    ProgramSettings settings = configuration->settings;
+    settings.Encoding = request.encoding.value_or(settings.Encoding);
     PrintPolicy policy(request.answers, messages);
-    WarningModes modes = WarningModes::fromSettings(configuration->settings);
+    WarningModes modes = WarningModes::fromSettings(settings);
     ContentWarnings warnings(modes, policy);
     ClipboardState clipboardState;
-    PrintServices services{configuration->settings, messages, policy,   *printer, nullptr,
-                           clipboardState,          nullptr,  warnings, progress, *clock};
+    PrintServices services{settings,       messages, policy,   *printer, nullptr,
+                           clipboardState, nullptr,  warnings, progress, *clock};
     FileList list;
     std::error_code ignored;
     const std::string currentDir = std::filesystem::current_path(ignored).string();

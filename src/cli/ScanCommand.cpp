@@ -16,12 +16,16 @@ namespace corvena::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: corvena scan [--config FILE] [--lang NAME|NUMBER] [--json] [--color[=WHEN]] FILE...\n"
+    "usage: corvena scan [--config FILE] [--lang NAME|NUMBER] [--encoding NAME] [--json]\n"
+    "                    [--color[=WHEN]] FILE...\n"
     "Shows how each FILE splits into code and comments (comments in bold).\n"
     "  --config FILE     configuration file to use (created with defaults when missing)\n"
     "  --lang NAME|NUM   comment syntax to use instead of the one the file name selects\n"
     "                    (Cpp, C, CHeader, Pascal, PascalHeader, Assembler, Basic, Clipper,\n"
     "                    Cobol, Fortran, Lisp, PovRay, Generic, UserDefined, or its number)\n"
+    "  --encoding NAME   how the files' characters are read: auto (UTF-8 when a file is\n"
+    "                    valid UTF-8, else Windows-1252), utf-8 or windows-1252\n"
+    "                    (default: the configuration's [Platform] Encoding, else auto)\n"
     "  --json            one JSON object per line: file, line, text, tags, depth, delimiter\n"
     "  --color[=WHEN]    bold comments: auto (on a terminal, the default), always, never\n";
 
@@ -34,9 +38,10 @@ int usageError(std::string_view problem) {
 }  // namespace
 
 int runScanCommand(std::span<const std::string> args) {
-    static constexpr std::array<OptionSpec, 5> kOptions{{
+    static constexpr std::array<OptionSpec, 6> kOptions{{
         {"config", ValueKind::Required},
         {"lang", ValueKind::Required},
+        {"encoding", ValueKind::Required},
         {"json", ValueKind::None},
         {"color", ValueKind::Optional},
         {"help", ValueKind::None},
@@ -51,6 +56,14 @@ int runScanCommand(std::span<const std::string> args) {
         language = parseLanguageId(*name);
         if (!language) {
             return usageError("unknown language '" + *name + "'");
+        }
+    }
+
+    std::optional<EncodingSetting> encoding;
+    if (auto name = options.last("encoding")) {
+        encoding = parseEncodingSetting(*name);
+        if (!encoding) {
+            return usageError("--encoding takes auto, utf-8 or windows-1252, not '" + *name + "'");
         }
     }
 
@@ -79,7 +92,9 @@ int runScanCommand(std::span<const std::string> args) {
     } else {
         sink = std::make_unique<TextScanSink>(out, bold, options.operands.size() > 1);
     }
-    ScanJob job(configuration->settings, messages, *sink);
+    ProgramSettings settings = configuration->settings;
+    settings.Encoding = encoding.value_or(settings.Encoding);
+    ScanJob job(settings, messages, *sink);
     bool allScanned = true;
     for (const std::string& file : options.operands) {
         allScanned = job.scanFile(file, language) && allScanned;

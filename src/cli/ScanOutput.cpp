@@ -10,6 +10,24 @@ namespace {
 constexpr std::string_view kBoldOn = "\x1b[1m";
 constexpr std::string_view kBoldOff = "\x1b[22m";
 
+// The length of the character at pos: in a UTF-8 line its sequence, whose
+// tag is that of its first byte.
+std::size_t characterLength(const ScannedLine& line, std::size_t pos) {
+    if (line.encoding == TextEncoding::Windows1252 ||
+        static_cast<unsigned char>(line.text[pos]) < 0x80) {
+        return 1;
+    }
+    return nextUtf8Character(line.text.substr(pos)).length;
+}
+
+void appendForTerminal(std::string& out, std::string_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) {
+        appendUtf8ForTerminal(out, text);
+    } else {
+        appendWindows1252ForTerminal(out, text);
+    }
+}
+
 }  // namespace
 
 bool OutputBuffer::flush() {
@@ -31,10 +49,16 @@ void JsonScanSink::line(const ScannedLine& line) {
     out += ",\"line\":";
     out += std::to_string(line.number);
     out += ",\"text\":";
-    appendJsonBytes(out, line.text);
+    appendJsonText(out, line.text, line.encoding);
     out += ",\"tags\":\"";
-    for (FontRole tag : line.tags) {
-        out += tag == FontRole::Normal ? 'N' : 'C';
+    if (line.encoding == TextEncoding::Windows1252) {
+        for (const FontRole tag : line.tags) {
+            out += tag == FontRole::Normal ? 'N' : 'C';
+        }
+    } else {
+        for (std::size_t pos = 0; pos < line.text.size(); pos += characterLength(line, pos)) {
+            out += line.tags[pos] == FontRole::Normal ? 'N' : 'C';
+        }
     }
     out += "\",\"depth\":";
     out += std::to_string(line.state.depth);
@@ -63,7 +87,8 @@ void TextScanSink::beginFile(std::string_view file, LanguageId language) {
 void TextScanSink::line(const ScannedLine& line) {
     std::string& out = m_out.text();
     std::size_t runStart = 0;
-    for (std::size_t i = 1; i <= line.text.size(); ++i) {
+    for (std::size_t i = 0; i < line.text.size();) {
+        i += characterLength(line, i);
         if (i < line.text.size() && line.tags[i] == line.tags[runStart]) {
             continue;
         }
@@ -71,7 +96,7 @@ void TextScanSink::line(const ScannedLine& line) {
         if (m_bold && comment) {
             out += kBoldOn;
         }
-        appendWindows1252ForTerminal(out, line.text.substr(runStart, i - runStart));
+        appendForTerminal(out, line.text.substr(runStart, i - runStart), line.encoding);
         if (m_bold && comment) {
             out += kBoldOff;
         }

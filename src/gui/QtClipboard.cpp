@@ -4,8 +4,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "core/base/TextEncoding.h"
-
 namespace corvena {
 
 ClipboardAccess::TextFormat QtClipboard::availableText() const {
@@ -21,7 +19,7 @@ std::optional<std::string> QtClipboard::data(TextFormat format) {
     if (data == nullptr || !data->hasText()) {
         return std::nullopt;
     }
-    return utf8ToWindows1252(data->text().toStdString());
+    return data->text().toStdString();
 }
 
 }  // namespace corvena

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "usage: corvena print [options] FILE..."},
         HelpCase{"ScanShort",
                  {"scan", "-h"},
-                 "usage: corvena scan [--config FILE] [--lang NAME|NUMBER] [--json] "
-                 "[--color[=WHEN]] FILE..."},
+                 "usage: corvena scan [--config FILE] [--lang NAME|NUMBER] [--encoding NAME] "
+                 "[--json]"},
         HelpCase{"PrintersShort", {"printers", "-h"}, "usage: corvena printers [--config FILE]"},
         HelpCase{"Program", {"-h"}, "usage: corvena [FILE...]"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,10 @@
 // must not crash, hang or leak whatever it is given, must release its fonts
 // and end or abandon its document as its result says.
 //
+// Sources are read as the encoding setting chooses (auto, UTF-8 or
+// Windows-1252); a source that is valid UTF-8 never shows U+FFFD, so no
+// chunk, tab expansion, run or row ever cuts a character in two.
+//
 // One input must not run for minutes: the source is kept small, and a
 // degenerate page (a body too small for one character) turns every
 // character into a page of its own, so after a budget of device operations
@@ -25,6 +29,7 @@
 #include "core/app/Clock.h"
 #include "core/app/ProfileFile.h"
 #include "core/app/Settings.h"
+#include "core/base/TextEncoding.h"
 #include "core/dialogs/ClipboardFormatDialog.h"
 #include "core/dialogs/ClipboardFormatDialogPrompt.h"
 #include "core/dialogs/WarningDialogPrompt.h"
@@ -52,6 +57,10 @@ class CheckingSink : public TraceSink {
 public:
     void write(std::string_view line) override {
         ++operations;
+        FUZZ_REQUIRE(isValidUtf8(line));
+        if (line.find("\xEF\xBF\xBD") != std::string_view::npos) {
+            sawReplacement = true;
+        }
         if (line.starts_with(R"({"op":"startdoc")")) {
             ++startDocs;
             inDocument = true;
@@ -76,6 +85,7 @@ public:
     }
 
     std::size_t operations = 0;
+    bool sawReplacement = false;  ///< some text showed U+FFFD
     int startDocs = 0;
     int endDocs = 0;
     int abortDocs = 0;
@@ -296,6 +306,8 @@ void chooseSettings(FuzzedDataProvider& input, ProgramSettings& s) {
         *value = chooseInt(input, *value, 0, 3);
     }
 
+    s.Encoding = input.PickValueInArray(
+        {EncodingSetting::Auto, EncodingSetting::Utf8, EncodingSetting::Windows1252});
     s.CustomUse = chooseInt(input, s.CustomUse, 0, 2);
     s.CustomSingle = chooseIdentifier(input);
     s.CustomStart = chooseIdentifier(input);
@@ -480,6 +492,9 @@ int runOne(const std::uint8_t* data, std::size_t size) {
             // Stopped before the document.
             FUZZ_REQUIRE(sink.startDocs == 0 && progress.begun == 0);
             break;
+    }
+    if (isValidUtf8(source)) {
+        FUZZ_REQUIRE(!sink.sawReplacement);
     }
     return 0;
 }

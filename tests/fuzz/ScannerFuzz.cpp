@@ -1,7 +1,10 @@
 // Runs the scanner of a random language over random lines from a random
 // state and checks what every scanner promises: each position 0..n-1 marked
 // Normal or Comment with the width of its character in that role's table,
-// nothing written at or past n, and a depth that never goes below 0.
+// nothing written at or past n, and a depth that never goes below 0. Lines
+// are read as Windows-1252 or as UTF-8; in UTF-8 no scanner gives the bytes
+// of one character different tags (comment delimiters are ASCII), unless
+// the user's own identifiers are no UTF-8.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -60,7 +63,8 @@ bool knownLanguage(LanguageId id) {
 }
 
 void scanAndCheck(CommentScanner scanner, LanguageId language, const std::string& line,
-                  ScanState& state, const ScanContext& context, const WidthTables& widths) {
+                  ScanState& state, const ScanContext& context, const WidthTables& widths,
+                  TextEncoding encoding, bool identifiersAreUtf8) {
     const std::size_t n = line.size();
     // The job hands the scanner a NUL-terminated line; nothing beyond it is readable.
     auto text = std::make_unique<char[]>(n + 1);
@@ -70,7 +74,7 @@ void scanAndCheck(CommentScanner scanner, LanguageId language, const std::string
     std::vector<std::int16_t> lineWidths(n + kSpare, kWidthSentinel);
 
     LineMarker marker(std::string_view(text.get(), n), tags.data(), lineWidths.data(),
-                      widths.normal, widths.comment);
+                      widths.normal, widths.comment, encoding);
     const ScanState before = state;
     scanner(marker, state, context);
 
@@ -86,6 +90,17 @@ void scanAndCheck(CommentScanner scanner, LanguageId language, const std::string
     }
     FUZZ_REQUIRE(std::string_view(text.get(), n) == line);
     FUZZ_REQUIRE(state.depth >= 0);
+
+    const bool userDefined = scannerFor(language) == scannerFor(LanguageId::UserDefined);
+    if (encoding == TextEncoding::Utf8 && (!userDefined || identifiersAreUtf8)) {
+        for (std::size_t pos = 0; pos < n;) {
+            const Utf8Character character = nextUtf8Character(std::string_view(line).substr(pos));
+            for (std::size_t k = 1; k < character.length; ++k) {
+                FUZZ_REQUIRE(tags[pos + k] == tags[pos]);
+            }
+            pos += character.length;
+        }
+    }
 
     switch (language) {
         case LanguageId::Basic:
@@ -134,7 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             state.depth = input.ConsumeIntegralInRange<std::int16_t>(0, 3);
             break;
     }
-    state.delimiter = input.ConsumeIntegral<unsigned char>();
+    const TextEncoding encoding =
+        input.ConsumeBool() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    // In UTF-8 a delimiter is a code point, or 0xDC00 plus an invalid byte.
+    state.delimiter = encoding == TextEncoding::Utf8
+                          ? input.ConsumeIntegralInRange<char32_t>(0, 0x10FFFF)
+                          : input.ConsumeIntegral<unsigned char>();
 
     const std::string single = input.ConsumeRandomLengthString(8);
     const std::string start = input.ConsumeRandomLengthString(8);
@@ -143,11 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.user =
         UserDefinedComments{single, start, end, input.ConsumeBool(), input.ConsumeBool()};
 
+    const bool identifiersAreUtf8 = isValidUtf8(single) && isValidUtf8(start) && isValidUtf8(end);
+
     const CommentScanner scanner = scannerFor(language);
     // Several lines share one state, as the lines of a source do.
     for (int i = 0; i < 8 && input.remaining_bytes() > 0; ++i) {
         const std::string line = input.ConsumeRandomLengthString(kExpandedLineCapacity);
-        scanAndCheck(scanner, language, line, state, context, widths);
+        scanAndCheck(scanner, language, line, state, context, widths, encoding, identifiersAreUtf8);
     }
     return 0;
 }

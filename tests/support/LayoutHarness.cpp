@@ -8,6 +8,7 @@
 #include "core/app/Settings.h"
 #include "core/comments/CommentScanner.h"
 #include "core/engine/CharMetrics.h"
+#include "core/engine/CharacterWidths.h"
 #include "core/engine/ExpandTabs.h"
 #include "core/engine/PageLayout.h"
 #include "core/engine/PrintFonts.h"
@@ -42,7 +43,11 @@ std::string LayoutRun::print(const std::vector<std::string>& lines) {
         HeaderFooter headerFooter(settings, header);
         PageLayout layout(device, settings, fonts->normal(), fonts->comment(), metrics,
                           headerFooter, cancelRequested);
+        layout.setTextEncoding(encoding);
+        device.setTextEncoding(encoding);
         layout.start();
+        CharacterWidths characterWidths(device, fonts->normal(), fonts->comment(),
+                                        settings.CharSpacingFactor);
 
         std::array<char, kExpandedLineCapacity + 1> text;
         std::array<FontRole, kExpandedLineCapacity> tags;
@@ -51,10 +56,14 @@ std::string LayoutRun::print(const std::vector<std::string>& lines) {
         ScanState state;
         const CommentScanner scanner = scannerFor(language);
         for (const std::string& raw : lines) {
-            const std::size_t length = expandTabs(raw, settings.TabStop, text);
+            const std::size_t length = expandTabs(raw, settings.TabStop, text, encoding);
             LineMarker marker(std::string_view(text.data(), length), tags.data(), widths.data(),
-                              metrics.normalWidths, metrics.commentWidths);
+                              metrics.normalWidths, metrics.commentWidths, encoding);
             scanner(marker, state, context);
+            if (encoding == TextEncoding::Utf8) {
+                characterWidths.apply(marker.text(), std::span(tags.data(), length),
+                                      std::span(widths.data(), length));
+            }
             if (layout.layoutLine(marker.text(), std::span(tags.data(), length),
                                   std::span(widths.data(), length)) ==
                 PageLayout::LineResult::Stop) {

@@ -23,6 +23,8 @@ struct LayoutRun {
     HeaderInputs header{"t.c", CalendarDate{1995, 11, 5}};
     /// Set from the device's abort procedure when its page is output.
     int cancelOnEndPage = 0;
+    /// How the lines' bytes are read, as the job would have chosen.
+    TextEncoding encoding = TextEncoding::Windows1252;
 
     std::string print(const std::vector<std::string>& lines);
 

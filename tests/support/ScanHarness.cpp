@@ -32,25 +32,34 @@ const CharWidthTable& distinctCommentWidths() {
 }
 
 std::string scanTags(CommentScanner scanner, std::string_view line, ScanState& state,
-                     const ScanContext& context) {
+                     const ScanContext& context, TextEncoding encoding) {
     std::array<FontRole, kCapacity> tags;
     std::array<std::int16_t, kCapacity> widths;
     tags.fill(kUnmarked);
     widths.fill(kUnmarkedWidth);
     EXPECT_LT(line.size(), kCapacity);
     LineMarker marker(line, tags.data(), widths.data(), distinctNormalWidths(),
-                      distinctCommentWidths());
+                      distinctCommentWidths(), encoding);
     const ScanState before = state;
     scanner(marker, state, context);
 
     std::string letters;
+    std::size_t characterEnd = 0;  // where the character at a first byte ends
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto c = static_cast<unsigned char>(line[i]);
+        const bool first = i >= characterEnd;
+        if (first) {
+            characterEnd = encoding == TextEncoding::Utf8
+                               ? i + nextUtf8Character(line.substr(i)).length
+                               : i + 1;
+        } else {
+            EXPECT_EQ(tags[i], tags[i - 1]) << "a character of \"" << line << "\" split at " << i;
+        }
         if (tags[i] == FontRole::Normal) {
-            letters += 'N';
+            letters += first ? "N" : "";
             EXPECT_EQ(widths[i], distinctNormalWidths()[c]) << "width of position " << i;
         } else if (tags[i] == FontRole::Comment) {
-            letters += 'C';
+            letters += first ? "C" : "";
             EXPECT_EQ(widths[i], distinctCommentWidths()[c]) << "width of position " << i;
         } else {
             letters += '?';
@@ -69,11 +78,12 @@ std::string scanTags(CommentScanner scanner, std::string_view line, ScanState& s
 }
 
 std::vector<std::string> scanLines(CommentScanner scanner, const std::vector<std::string>& lines,
-                                   ScanState& state, const ScanContext& context) {
+                                   ScanState& state, const ScanContext& context,
+                                   TextEncoding encoding) {
     std::vector<std::string> result;
     result.reserve(lines.size());
     for (const auto& line : lines) {
-        result.push_back(scanTags(scanner, line, state, context));
+        result.push_back(scanTags(scanner, line, state, context, encoding));
     }
     return result;
 }
@@ -84,7 +94,7 @@ void PrintTo(const ScanCase& scanCase, std::ostream* os) {
 
 void expectScanCase(CommentScanner scanner, const ScanCase& scanCase, const ScanContext& context) {
     ScanState state{scanCase.depthBefore, 0};
-    EXPECT_EQ(scanLines(scanner, scanCase.lines, state, context), scanCase.tags);
+    EXPECT_EQ(scanLines(scanner, scanCase.lines, state, context, scanCase.encoding), scanCase.tags);
     EXPECT_EQ(state.depth, scanCase.depthAfter);
 }
 

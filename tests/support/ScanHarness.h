@@ -15,15 +15,18 @@ const CharWidthTable& distinctNormalWidths();
 const CharWidthTable& distinctCommentWidths();
 
 /// Runs the scanner over one line and returns its tags as letters, N for
-/// normal and C for comment. Fails the current test when a position is left
-/// unmarked, carries the width of the other font, or a write lands past the
-/// line's end.
+/// normal and C for comment, one per character: in UTF-8 one per character
+/// of several bytes, whose bytes must all carry its tag. Fails the current
+/// test when a position is left unmarked, carries the width of the other
+/// font, or a write lands past the line's end.
 std::string scanTags(CommentScanner scanner, std::string_view line, ScanState& state,
-                     const ScanContext& context = {});
+                     const ScanContext& context = {},
+                     TextEncoding encoding = TextEncoding::Windows1252);
 
 /// Scans the lines in order with one state; returns one tag string per line.
 std::vector<std::string> scanLines(CommentScanner scanner, const std::vector<std::string>& lines,
-                                   ScanState& state, const ScanContext& context = {});
+                                   ScanState& state, const ScanContext& context = {},
+                                   TextEncoding encoding = TextEncoding::Windows1252);
 
 /// One row of a scanner table: lines scanned in order with one state, the
 /// expected tags of each line and the depth left at the end.
@@ -33,6 +36,7 @@ struct ScanCase {
     std::vector<std::string> tags;
     std::int16_t depthAfter = 0;
     std::int16_t depthBefore = 0;
+    TextEncoding encoding = TextEncoding::Windows1252;
 };
 
 void PrintTo(const ScanCase& scanCase, std::ostream* os);

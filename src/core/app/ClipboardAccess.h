@@ -8,8 +8,9 @@
 namespace corvena {
 
 /// The system clipboard as the program uses it: whether it holds text, and
-/// that text as Windows-1252 bytes (the platform converts Unicode text,
-/// writing "?" for characters without a byte).
+/// that text: the Text format as the platform's Unicode text in UTF-8 (the
+/// print job converts it to Windows-1252 under that setting), the OemText
+/// format as its bytes.
 class ClipboardAccess {
 public:
     enum class TextFormat { None, Text, OemText };

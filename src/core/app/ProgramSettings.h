@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/FontSpec.h"
+#include "core/base/TextEncoding.h"
 #include "core/comments/CommentScanner.h"
 
 namespace corvena {
@@ -63,6 +64,9 @@ struct ProgramSettings {
     // [Files]
     std::string LastSelectFileDir;  ///< at most 254 characters
     std::int16_t Number{};          ///< how many File%d keys hold the saved list
+
+    // [Platform]
+    EncodingSetting Encoding{};  ///< how a source's characters are read; Auto when missing
 
     friend bool operator==(const ProgramSettings&, const ProgramSettings&) = default;
 };

@@ -25,6 +25,7 @@ constexpr std::size_t kDecimalCapacity = 9;
 constexpr std::size_t kCustomCapacity = 9;
 constexpr std::size_t kFaceNameCapacity = 32;
 constexpr std::size_t kDirectoryCapacity = 255;
+constexpr std::size_t kEncodingCapacity = 32;
 
 constexpr double kMillimetresPerInch = 25.4;
 
@@ -235,6 +236,12 @@ ProgramSettings loadSettings(ProfileFile& file, std::string* error) {
 
     settings.StartupFilter = readInt(file, kPreferences, "StartupFilter");
     settings.Number = readInt(file, kFiles, "Number");
+
+    // Not written to a new file: a missing key means auto, and so does a
+    // value the program does not know.
+    settings.Encoding =
+        parseEncodingSetting(file.getString(kPlatformSection, "Encoding", "", kEncodingCapacity))
+            .value_or(EncodingSetting::Auto);
     return settings;
 }
 

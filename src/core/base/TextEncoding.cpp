@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "core/base/AsciiCase.h"
 
 namespace corvena {
 namespace {
@@ -137,11 +141,225 @@ std::string utf8ToWindows1252(std::string_view utf8) {
     return bytes;
 }
 
+std::optional<EncodingSetting> parseEncodingSetting(std::string_view text) {
+    for (const auto& [name, setting] :
+         {std::pair{"auto", EncodingSetting::Auto}, std::pair{"utf-8", EncodingSetting::Utf8},
+          std::pair{"utf8", EncodingSetting::Utf8},
+          std::pair{"windows-1252", EncodingSetting::Windows1252},
+          std::pair{"cp1252", EncodingSetting::Windows1252}}) {
+        if (equalsIgnoringAsciiCase(text, name)) {
+            return setting;
+        }
+    }
+    return std::nullopt;
+}
+
+Utf8Character nextUtf8Character(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    char32_t code = 0;
+    const std::size_t length = decodeUtf8(text, code);
+    if (length == 0) {
+        return Utf8Character{kReplacementCharacter, 1, false};
+    }
+    return Utf8Character{code, length, true};
+}
+
+std::size_t utf8PrefixLength(std::string_view text, std::size_t count, std::size_t* counted) {
+    std::size_t pos = 0;
+    std::size_t characters = 0;
+    while (pos < text.size() && characters < count) {
+        // Eight ASCII characters at a time: most of a source's text.
+        if (characters + 8 <= count && pos + 8 <= text.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + pos, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                pos += 8;
+                characters += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        pos += byte < 0x80 ? 1 : nextUtf8Character(text.substr(pos)).length;
+        ++characters;
+    }
+    if (counted != nullptr) {
+        *counted = characters;
+    }
+    return pos;
+}
+
+std::size_t utf8CharacterCount(std::string_view text) {
+    std::size_t counted = 0;
+    utf8PrefixLength(text, text.size(), &counted);
+    return counted;
+}
+
+std::size_t unfinishedUtf8Tail(std::string_view text) {
+    // The lead byte of the last sequence lies within its last 3 bytes.
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if (isUtf8Continuation(byte)) {
+            continue;
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+bool hasNonAscii(std::string_view text) {
+    std::size_t pos = 0;
+    // 32 bytes, then 8, at a time: sources are mostly ASCII.
+    for (; pos + 32 <= text.size(); pos += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, text.data() + pos, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
+            return true;
+        }
+    }
+    for (; pos + 8 <= text.size(); pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            return true;
+        }
+    }
+    for (; pos < text.size(); ++pos) {
+        if (static_cast<unsigned char>(text[pos]) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isValidUtf8(std::string_view text) {
+    Utf8Validator validator;
+    validator.feed(text);
+    return validator.valid();
+}
+
+TextEncoding encodingOfName(std::string_view name) {
+    return isValidUtf8(name) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+std::string_view leadingCharactersOfName(std::string_view name, std::size_t count) {
+    if (encodingOfName(name) == TextEncoding::Utf8) {
+        return name.substr(0, utf8PrefixLength(name, count));
+    }
+    return name.substr(0, count);
+}
+
+bool Utf8Validator::feed(std::span<const char> bytes) {
+    if (m_invalid) {
+        return false;
+    }
+    const std::size_t n = bytes.size();
+    std::size_t pos = 0;
+    while (pos < n) {
+        if (m_needed == 0) {
+            // ASCII between sequences: 32 bytes, then 8, at a time.
+            while (pos + 32 <= n) {
+                std::uint64_t words[4];
+                std::memcpy(words, bytes.data() + pos, sizeof words);
+                if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) {
+                    break;
+                }
+                pos += 32;
+            }
+            while (pos + 8 <= n) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes.data() + pos, sizeof word);
+                if ((word & 0x8080808080808080ULL) != 0) {
+                    break;
+                }
+                pos += 8;
+            }
+            if (pos == n) {
+                break;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(bytes[pos++]);
+        if (m_needed > 0) {
+            if (byte < m_low || byte > m_high) {
+                m_invalid = true;
+                return false;
+            }
+            --m_needed;
+            m_low = 0x80;
+            m_high = 0xBF;
+            continue;
+        }
+        if (byte < 0x80) {
+            continue;
+        }
+        m_sawNonAscii = true;
+        // The second byte's range rules out overlong forms, surrogates and
+        // values past U+10FFFF.
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            m_needed = 1;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            m_needed = 2;
+            m_low = byte == 0xE0 ? 0xA0 : 0x80;
+            m_high = byte == 0xED ? 0x9F : 0xBF;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            m_needed = 3;
+            m_low = byte == 0xF0 ? 0x90 : 0x80;
+            m_high = byte == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            m_invalid = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void appendJsonText(std::string& out, std::string_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::Windows1252) {
+        appendJsonBytes(out, text);
+        return;
+    }
+    out += '"';
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Utf8Character character = nextUtf8Character(text.substr(pos));
+        appendJsonCharacter(out, character.code);
+        pos += character.length;
+    }
+    out += '"';
+}
+
+void appendUtf8ForTerminal(std::string& out, std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Utf8Character character = nextUtf8Character(text.substr(pos));
+        const char32_t code = character.code;
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        if (control) {
+            appendUtf8(out, kReplacementCharacter);
+        } else if (character.valid) {
+            out.append(text.substr(pos, character.length));
+        } else {
+            appendUtf8(out, kReplacementCharacter);
+        }
+        pos += character.length;
+    }
+}
+
 void appendJsonBytes(std::string& out, std::string_view bytes) {
     out += '"';
-    for (char byte : bytes) {
-        appendJsonCharacter(out, static_cast<unsigned char>(byte));
+    std::size_t plain = 0;  // the start of a run that needs no escape
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+            continue;
+        }
+        out.append(bytes.substr(plain, i - plain));
+        appendJsonCharacter(out, byte);
+        plain = i + 1;
     }
+    out.append(bytes.substr(plain));
     out += '"';
 }
 

@@ -10,15 +10,16 @@ constexpr std::size_t kIndicator = 6;
 
 void scanCobol(LineMarker& line, ScanState& state, const ScanContext& /*context*/) {
     const std::size_t n = line.size();
+    const std::size_t indicatorAt = line.columnStart(kIndicator);
     bool comment = false;
-    if (n > kIndicator) {
-        const unsigned char indicator = line.at(kIndicator);
+    if (indicatorAt < n) {
+        const unsigned char indicator = line.at(indicatorAt);
         // "-" continues a comment only right after a comment line (or a continued one).
         comment = indicator == '*' || (indicator == '-' && state.depth > 0);
     }
     if (comment) {
-        line.markRange(0, kIndicator, FontRole::Normal);
-        line.markRange(kIndicator, n, FontRole::Comment);
+        line.markRange(0, indicatorAt, FontRole::Normal);
+        line.markRange(indicatorAt, n, FontRole::Comment);
         state.depth = 1;
     } else {
         line.markRange(0, n, FontRole::Normal);

@@ -29,8 +29,8 @@ void scanFortran(LineMarker& line, ScanState& state, const ScanContext& /*contex
         return;
     }
     std::size_t comment = n;
-    if (n > kStatementColumn) {
-        comment = std::min(text.find_first_of("!;", kStatementColumn), n);
+    if (const std::size_t statement = line.columnStart(kStatementColumn); statement < n) {
+        comment = std::min(text.find_first_of("!;", statement), n);
     }
     line.markRange(0, comment, FontRole::Normal);
     line.markRange(comment, n, FontRole::Comment);

@@ -9,25 +9,45 @@
 
 #include "core/base/CharWidthTable.h"
 #include "core/base/FontRole.h"
+#include "core/base/TextEncoding.h"
 
 namespace corvena {
 
 /// The line a scanner works on, with the two arrays it fills. Marking a
 /// position sets its tag and its width from the table of that role together,
 /// so a position never carries the width of the other font.
+///
+/// Positions are bytes. In a UTF-8 line a character of several bytes takes
+/// as many positions; comment delimiters are ASCII, so a scanner's runs
+/// start and end between characters. The print job then gives each such
+/// character its width in the font of its tag (see CharacterWidths).
 class LineMarker {
 public:
     LineMarker(std::string_view text, FontRole* tags, std::int16_t* widths,
-               const CharWidthTable& normalWidths, const CharWidthTable& commentWidths)
+               const CharWidthTable& normalWidths, const CharWidthTable& commentWidths,
+               TextEncoding encoding = TextEncoding::Windows1252)
         : m_text(text),
           m_tags(tags),
           m_widths(widths),
           m_normal(normalWidths),
-          m_comment(commentWidths) {}
+          m_comment(commentWidths),
+          m_encoding(encoding) {}
 
     std::string_view text() const { return m_text; }
     std::size_t size() const { return m_text.size(); }
     unsigned char at(std::size_t pos) const { return static_cast<unsigned char>(m_text[pos]); }
+    TextEncoding encoding() const { return m_encoding; }
+
+    /// The position where the character of the given column (counted from
+    /// 0) starts; size() when the line has no such column.
+    std::size_t columnStart(std::size_t column) const {
+        if (m_encoding == TextEncoding::Windows1252) {
+            return std::min(column, m_text.size());
+        }
+        std::size_t counted = 0;
+        const std::size_t pos = utf8PrefixLength(m_text, column, &counted);
+        return counted == column ? pos : m_text.size();
+    }
 
     void mark(std::size_t pos, FontRole role) {
         assert(pos < m_text.size());
@@ -67,6 +87,7 @@ private:
     std::int16_t* m_widths;
     const CharWidthTable& m_normal;
     const CharWidthTable& m_comment;
+    TextEncoding m_encoding;
 };
 
 }  // namespace corvena

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/base/TextEncoding.h"
 #include "core/engine/ContentWarningPrompt.h"
 #include "core/engine/LineReader.h"
 #include "core/engine/PrintPolicy.h"
@@ -23,9 +27,9 @@ public:
     void endBatch();
     /// The name the Warning dialog shows as its caption.
     void setDisplayName(std::string displayName) { m_displayName = std::move(displayName); }
-
-    /// Checks each byte in order; false when the user chose not to go on.
-    bool inspect(std::span<const unsigned char> bytes) override;
+    /// Checks each character in order (in a UTF-8 chunk characters, not
+    /// bytes); false when the user chose not to go on.
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding encoding) override;
 
     bool binaryArmed() const { return m_warnBinaryThisSource; }
     bool formFeedArmed() const { return m_warnFormFeedThisSource; }
@@ -42,5 +46,16 @@ private:
 constexpr bool isTextByte(unsigned char c) {
     return (c >= 32 && c <= 126) || c == 9 || c == 10 || c == 12 || c == 13 || c == 26;
 }
+
+/// The first character of the text that a text source would not hold, with
+/// its number (for an invalid UTF-8 sequence, its first byte) and where it
+/// starts: in Windows-1252 every byte but the text bytes; in UTF-8 the
+/// controls other than tab, LF, form feed, CR and Ctrl+Z, DEL, the C1
+/// controls and invalid sequences, never a letter of any script.
+struct BinaryCharacter {
+    std::uint32_t code = 0;
+    std::size_t at = 0;
+};
+std::optional<BinaryCharacter> firstBinaryCharacter(std::string_view text, TextEncoding encoding);
 
 }  // namespace corvena

@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/base/TextEncoding.h"
+
 namespace corvena {
 
 /// Room of the expanded line (and of its tags and widths). A raw line holds
@@ -12,8 +14,10 @@ inline constexpr std::size_t kExpandedLineCapacity = 4096;
 
 /// Replaces each tab by blanks up to the next multiple of tabStop (at least
 /// one blank; a tabStop below 1 counts as 1) and removes trailing blanks.
-/// Writes at most out.size() - 1 characters and a terminating NUL; characters
-/// beyond that are dropped. Returns the length written.
-std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out);
+/// Columns count characters: in a UTF-8 line a character of several bytes
+/// takes one column. Writes at most out.size() - 1 bytes and a terminating
+/// NUL; characters beyond that are dropped whole. Returns the bytes written.
+std::size_t expandTabs(std::string_view raw, int tabStop, std::span<char> out,
+                       TextEncoding encoding = TextEncoding::Windows1252);
 
 }  // namespace corvena

@@ -74,6 +74,25 @@ std::optional<std::size_t> FileSource::read(std::span<char> buffer) {
     while (copied < buffer.size()) {
         const bool inBuffer =
             m_position >= m_bufferOffset && m_position < m_bufferOffset + m_bufferLength;
+        if (!inBuffer && buffer.size() - copied >= m_buffer.size()) {
+            // A read as large as the buffer (a pass over the whole file) goes
+            // straight to the caller: copying it twice would cost more.
+            ssize_t got;
+            do {
+                got = ::pread(m_fd, buffer.data() + copied, buffer.size() - copied,
+                              static_cast<off_t>(m_position));
+            } while (got < 0 && errno == EINTR);
+            if (got < 0) {
+                m_error = std::strerror(errno);
+                return std::nullopt;
+            }
+            if (got == 0) {
+                break;
+            }
+            copied += static_cast<std::size_t>(got);
+            m_position += static_cast<std::uint64_t>(got);
+            continue;
+        }
         if (!inBuffer) {
             ssize_t got;
             do {

@@ -105,11 +105,13 @@ void HeaderFooter::draw(bool firstPage, PrintDevice& device, FontHandle normalFo
     const HeaderFont headerFont(device, normalFont);
     const HeaderFont::Measure measured = headerFont.measure();
     if (measured.previous) {
+        const TextEncoding sourceEncoding = device.setTextEncoding(m_inputs.titleEncoding);
         for (const Item& item : placedItems()) {
             if (item.place.wanted && !item.text.empty()) {
                 drawItem(item, device, headerFont.handle(), measured.rowHeight, g);
             }
         }
+        device.setTextEncoding(sourceEncoding);
     }
     if (s.WantHeaderSep == 1) {
         device.drawLine(Point{g.left, g.top - 2}, Point{g.right + 1, g.top - 2});

@@ -18,6 +18,9 @@ std::string dateText(const std::optional<CalendarDate>& date);
 struct HeaderInputs {
     std::string title;                 ///< display name, or the clipboard's description
     std::optional<CalendarDate> date;  ///< none: "Unavailable"
+    /// How the title's bytes are shown, whatever the source's encoding: a
+    /// name is UTF-8 when it is valid UTF-8 (encodingOfName()).
+    TextEncoding titleEncoding = TextEncoding::Windows1252;
 };
 
 /// Draws the title, page number and date of every page of one source, with

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+
+#include "core/engine/SourceReading.h"
 
 namespace corvena {
 namespace {
@@ -38,35 +41,110 @@ LineReader::Status LineReader::next(SourceLine& line) {
     return Status::Line;
 }
 
+std::optional<std::size_t> LineReader::cutChunk(std::size_t got, bool& full) const {
+    std::size_t limit = got;  // the bytes of the chunk's first 500 characters
+    if (m_encoding == TextEncoding::Utf8) {
+        std::size_t characters = 0;
+        limit = utf8PrefixLength(std::string_view(m_chunk.data(), got), kChunkSize, &characters);
+        full = characters == kChunkSize;
+    } else {
+        full = got == kChunkSize;
+    }
+    if (!full) {
+        return got;
+    }
+    // Keep the chunk up to its last LF; the next chunk starts after it.
+    const void* lastLf = ::memrchr(m_chunk.data(), kLf, limit);
+    if (lastLf == nullptr) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(static_cast<const char*>(lastLf) - m_chunk.data()) + 1;
+}
+
+LineReader::Status LineReader::readBytes(std::size_t& got) {
+    const std::optional<std::size_t> read =
+        m_source.read(std::span<char>(m_chunk.data(), kChunkSize));
+    if (!read) {
+        return Status::ReadError;
+    }
+    got = *read;
+    // 500 bytes hold 500 characters unless some take several bytes: only
+    // then does a UTF-8 chunk need the rest of its room.
+    if (m_encoding == TextEncoding::Utf8 && got == kChunkSize &&
+        hasNonAscii(std::string_view(m_chunk.data(), got))) {
+        const std::optional<std::size_t> more =
+            m_source.read(std::span<char>(m_chunk.data() + kChunkSize, kUtf8ReadSize - kChunkSize));
+        if (!more) {
+            return Status::ReadError;
+        }
+        got += *more;
+    }
+    return Status::Line;
+}
+
+LineReader::Status LineReader::decideEncoding() {
+    m_undecided = false;
+    if (!m_source.seek(m_chunkOffset)) {
+        return Status::ReadError;
+    }
+    const std::optional<bool> utf8 = remainderIsUtf8(m_source);
+    if (!utf8 || !m_source.seek(m_chunkOffset)) {
+        return Status::ReadError;
+    }
+    if (*utf8) {
+        m_encoding = TextEncoding::Utf8;
+    }
+    return Status::Line;
+}
+
 LineReader::Status LineReader::readChunk() {
     m_lineCount = 0;
     m_nextLine = 0;
-    auto got = m_source.read(std::span<char>(m_chunk.data(), kChunkSize));
-    if (!got) {
-        return Status::ReadError;
+    std::size_t got = 0;
+    if (Status status = readBytes(got); status != Status::Line) {
+        return status;
     }
-    std::size_t n = *got;
-    if (n < kChunkSize) {
+    if (m_undecided && hasNonAscii(std::string_view(m_chunk.data(), got))) {
+        if (Status status = decideEncoding(); status != Status::Line) {
+            return status;
+        }
+        if (Status status = readBytes(got); status != Status::Line) {
+            return status;
+        }
+    }
+    if (std::exchange(m_firstChunk, false) && m_encoding == TextEncoding::Utf8 &&
+        std::string_view(m_chunk.data(), got).starts_with(kUtf8ByteOrderMark)) {
+        m_skipped = kUtf8ByteOrderMark.size();
+        m_chunkOffset = m_skipped;
+        if (!m_source.seek(m_chunkOffset)) {
+            return Status::ReadError;
+        }
+        if (Status status = readBytes(got); status != Status::Line) {
+            return status;
+        }
+    }
+    bool full = false;
+    const std::optional<std::size_t> cut = cutChunk(got, full);
+    if (!cut) {
+        return Status::LineTooLong;
+    }
+    std::size_t n = *cut;
+    if (!full) {
         m_lastChunkRead = true;
         // An empty final read adds nothing: the source ended right after a line end.
         if (n == 0) {
             return Status::Line;
         }
-    }
-    if (n == kChunkSize) {
-        // Keep the chunk up to its last LF; the next chunk starts after it.
-        const void* lastLf = ::memrchr(m_chunk.data(), kLf, kChunkSize);
-        if (lastLf == nullptr) {
-            return Status::LineTooLong;
-        }
-        n = static_cast<std::size_t>(static_cast<const char*>(lastLf) - m_chunk.data()) + 1;
+    } else {
         m_chunkOffset += n;
         if (!m_source.seek(m_chunkOffset)) {
             return Status::ReadError;
         }
     }
-    if (m_inspector != nullptr && !m_inspector->inspect(std::span<const unsigned char>(
-                                      reinterpret_cast<const unsigned char*>(m_chunk.data()), n))) {
+    if (m_inspector != nullptr &&
+        !m_inspector->inspect(std::span<const unsigned char>(
+                                  reinterpret_cast<const unsigned char*>(m_chunk.data()), n),
+                              m_encoding)) {
         return Status::Stopped;
     }
     if (m_lastChunkRead) {

@@ -78,6 +78,12 @@ PageLayout::LineResult PageLayout::layoutLine(std::string_view line, std::span<c
         if (rowEnd == rowStart && rowStart < line.size()) {
             // Not even one character fits: print it alone so the line moves on.
             rowEnd = rowStart + 1;
+            if (m_encoding == TextEncoding::Utf8) {
+                while (rowEnd < line.size() &&
+                       isUtf8Continuation(static_cast<unsigned char>(line[rowEnd]))) {
+                    ++rowEnd;
+                }
+            }
             tallUpTo = rowEnd;
         }
         bool tall = false;

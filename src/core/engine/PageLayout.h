@@ -30,11 +30,17 @@ public:
                FontHandle commentFont, const CharMetrics& metrics, HeaderFooter& headerFooter,
                const bool& cancelRequested);
 
+    /// How the lines' bytes stand for characters; Windows-1252 unless told.
+    /// In a UTF-8 line a row never ends inside a character of several bytes.
+    void setTextEncoding(TextEncoding encoding) { m_encoding = encoding; }
+
     /// Works out the page geometry and decorates the first page. Call once,
     /// after the document and its first page have started.
     void start();
 
-    /// Prints one expanded line with its tags and widths (one per character).
+    /// Prints one expanded line with its tags and widths (one per byte; in a
+    /// UTF-8 line a character's width is at its first byte, its other bytes
+    /// have none and the same tag).
     LineResult layoutLine(std::string_view line, std::span<const FontRole> tags,
                           std::span<const std::int16_t> widths);
 
@@ -55,6 +61,7 @@ private:
     HeaderFooter& m_headerFooter;
     const bool& m_cancelRequested;
     PageGeometry m_geometry;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
     int m_y = 0;
     bool m_pageEndFailed = false;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/CharWidthTable.h"
+#include "core/base/TextEncoding.h"
 
 namespace corvena {
 
@@ -117,11 +118,23 @@ public:
     virtual int textExtent(std::string_view text) const = 0;
     /// Advance widths of the codes 0 to 255 in the selected font.
     virtual void charWidths(CharWidthTable& widths) const = 0;
+    /// The advance of one character, any Unicode code point, in the selected
+    /// font (or in the font the device draws it from when the selected one
+    /// lacks it).
+    virtual int charWidth(char32_t code) const = 0;
+
+    /// How the bytes of text given to textExtent() and extTextOut() stand for
+    /// characters; returns the encoding it replaces. A new device reads
+    /// Windows-1252.
+    virtual TextEncoding setTextEncoding(TextEncoding encoding) = 0;
 
     virtual void setTextAlign(TextAlign align) = 0;
     /// Draws text at the reference point by the current alignment, in the
-    /// selected font, clipped to the box. With advances, character k sits at
-    /// the sum of the advances before it; without, the font's own spacing.
+    /// selected font, clipped to the box. With advances (one per byte of
+    /// text), character k sits at the sum of the advances before it; in UTF-8
+    /// text a character's advance is that of its first byte, and the entries
+    /// of its other bytes count for nothing. Without advances, the font's own
+    /// spacing.
     virtual void extTextOut(Point at, const Rect& clip, std::string_view text,
                             std::span<const std::int16_t> advances) = 0;
     /// A solid black rule one device pixel wide.

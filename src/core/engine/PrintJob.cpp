@@ -12,12 +12,14 @@
 #include "core/comments/CommentScanner.h"
 #include "core/comments/LanguageSelection.h"
 #include "core/engine/CharMetrics.h"
+#include "core/engine/CharacterWidths.h"
 #include "core/engine/ExpandTabs.h"
 #include "core/engine/FileSource.h"
 #include "core/engine/JobMessages.h"
 #include "core/engine/LineReader.h"
 #include "core/engine/PageLayout.h"
 #include "core/engine/PrintFonts.h"
+#include "core/engine/SourceReading.h"
 
 namespace corvena {
 namespace {
@@ -36,22 +38,26 @@ struct LineBuffers {
     std::array<std::int16_t, kExpandedLineCapacity> widths{};
 };
 
-// Every byte of a Basic source saved as text is a text byte.
-bool savedAsText(FileSource& file) {
-    std::array<char, LineReader::kChunkSize> chunk;
+// Every character of a Basic source saved as text is a text character.
+bool savedAsText(FileSource& file, TextEncoding encoding) {
+    std::array<char, LineReader::kChunkSize + 3> piece;
+    std::size_t held = 0;  // the start of a sequence cut by the last read
     while (true) {
-        std::optional<std::size_t> got = file.read(chunk);
+        std::optional<std::size_t> got =
+            file.read(std::span(piece.data() + held, LineReader::kChunkSize));
         if (!got) {
             return false;
         }
-        for (std::size_t i = 0; i < *got; ++i) {
-            if (!isTextByte(static_cast<unsigned char>(chunk[i]))) {
-                return false;
-            }
+        const bool last = *got < LineReader::kChunkSize;
+        std::string_view text(piece.data(), held + *got);
+        held = !last && encoding == TextEncoding::Utf8 ? unfinishedUtf8Tail(text) : 0;
+        if (firstBinaryCharacter(text.substr(0, text.size() - held), encoding)) {
+            return false;
         }
-        if (*got < chunk.size()) {
+        if (last) {
             return true;
         }
+        std::copy(text.end() - static_cast<std::ptrdiff_t>(held), text.end(), piece.begin());
     }
 }
 
@@ -75,6 +81,12 @@ private:
     std::optional<PrintJobResult> openFile();
     std::optional<PrintJobResult> copyClipboard();
     std::optional<PrintJobResult> confirmChangedClipboard(LanguageId& language);
+    /// Under the Windows-1252 setting, Unicode clipboard text becomes its
+    /// bytes ("?" for a character without one), as the program always read it.
+    void convertClipboardText();
+    /// A Basic file must be text throughout before a line prints: its
+    /// encoding is chosen from the whole file first.
+    std::optional<PrintJobResult> checkBasicSavedAsText();
     /// Opens the file or copies the clipboard; the clipboard may change the language.
     std::optional<PrintJobResult> openSource(LanguageId& language);
     /// Installs the abort procedure and starts the document and its first page.
@@ -90,6 +102,10 @@ private:
     FileSource m_file;
     std::string m_clipboardCopy;
     std::optional<MemorySource> m_clipboardSource;
+    ClipboardAccess::TextFormat m_clipboardFormat = ClipboardAccess::TextFormat::None;
+    /// How the line reader reads the source: the setting, or what the
+    /// Basic check found.
+    EncodingSetting m_reading = EncodingSetting::Auto;
     std::uint64_t m_sourceSize = 0;
     std::optional<CalendarDate> m_sourceDate;
     bool m_cancelRequested = false;
@@ -136,6 +152,7 @@ std::optional<PrintJobResult> Job::copyClipboard() {
         return PrintJobResult::ClipboardUnavailable;
     }
     const ClipboardAccess::TextFormat format = clipboard.availableText();
+    m_clipboardFormat = format;
     std::optional<std::string> data;
     try {
         if (format != ClipboardAccess::TextFormat::None) {
@@ -183,7 +200,38 @@ std::optional<PrintJobResult> Job::confirmChangedClipboard(LanguageId& language)
     return std::nullopt;
 }
 
+void Job::convertClipboardText() {
+    if (m_s.settings.Encoding == EncodingSetting::Windows1252 &&
+        m_clipboardFormat == ClipboardAccess::TextFormat::Text && hasNonAscii(m_clipboardCopy) &&
+        isValidUtf8(m_clipboardCopy)) {
+        m_clipboardCopy = utf8ToWindows1252(m_clipboardCopy);
+        m_sourceSize = m_clipboardCopy.size();
+    }
+}
+
+std::optional<PrintJobResult> Job::checkBasicSavedAsText() {
+    const std::optional<SourceReading> reading = chooseSourceReading(m_file, m_reading);
+    if (!reading) {
+        m_s.messages.showMessage(messages::readFailed(m_displayName, m_file.lastError()));
+        m_file.close();
+        return PrintJobResult::FileUnavailable;
+    }
+    if (!savedAsText(m_file, reading->encoding)) {
+        m_file.close();
+        m_s.messages.showMessage(
+            helpMessage("This .BAS file (" + m_displayName +
+                            ") does not appear to have been 'saved as text'.  Skipping.",
+                        topic::BasicLanguage));
+        return PrintJobResult::FileUnavailable;
+    }
+    m_reading = reading->encoding == TextEncoding::Utf8 ? EncodingSetting::Utf8
+                                                        : EncodingSetting::Windows1252;
+    m_file.seek(0);
+    return std::nullopt;
+}
+
 std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
+    m_reading = m_s.settings.Encoding;
     if (m_entry.isClipboard) {
         if (auto failed = checkClipboardAvailable()) {
             return failed;
@@ -194,6 +242,7 @@ std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
         if (auto failed = confirmChangedClipboard(language)) {
             return failed;
         }
+        convertClipboardText();
         m_clipboardSource.emplace(m_clipboardCopy);
         return std::nullopt;
     }
@@ -201,15 +250,9 @@ std::optional<PrintJobResult> Job::openSource(LanguageId& language) {
         return failed;
     }
     if (language == LanguageId::Basic) {
-        if (!savedAsText(m_file)) {
-            m_file.close();
-            m_s.messages.showMessage(
-                helpMessage("This .BAS file (" + m_displayName +
-                                ") does not appear to have been 'saved as text'.  Skipping.",
-                            topic::BasicLanguage));
-            return PrintJobResult::FileUnavailable;
+        if (auto failed = checkBasicSavedAsText()) {
+            return failed;
         }
-        m_file.seek(0);
     }
     m_sourceSize = m_file.size().value_or(0);
     return std::nullopt;
@@ -277,6 +320,7 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
                                const CharMetrics& metrics, LanguageId language) {
     HeaderInputs header;
     header.title = m_entry.isClipboard ? m_s.clipboardState.description : m_displayName;
+    header.titleEncoding = encodingOfName(header.title);
     if (m_s.settings.UseTodaysDate == 1 || m_entry.isClipboard) {
         header.date = m_s.clock.today();
     } else {
@@ -285,15 +329,28 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
     HeaderFooter headerFooter(m_s.settings, std::move(header));
     PageLayout layout(device, m_s.settings, fonts.normal(), fonts.comment(), metrics, headerFooter,
                       m_cancelRequested);
-    layout.start();
-
     const ScanContext context{userDefinedComments(m_s.settings)};
     const CommentScanner scanner = scannerFor(language);
     ScanState state;
     m_s.warnings.setDisplayName(m_displayName);
     ByteSource& source =
         m_entry.isClipboard ? static_cast<ByteSource&>(*m_clipboardSource) : m_file;
-    LineReader reader(source, &m_s.warnings);
+    LineReader reader(source, &m_s.warnings, m_reading);
+    // The reader's encoding may turn to UTF-8 at its first character beyond
+    // ASCII; the device, the layout and the widths follow it there.
+    TextEncoding encoding = reader.encoding();
+    std::optional<CharacterWidths> characterWidths;
+    auto readAs = [&](TextEncoding now) {
+        encoding = now;
+        layout.setTextEncoding(now);
+        device.setTextEncoding(now);
+        if (now == TextEncoding::Utf8 && !characterWidths) {
+            characterWidths.emplace(device, fonts.normal(), fonts.comment(),
+                                    m_s.settings.CharSpacingFactor);
+        }
+    };
+    readAs(encoding);
+    layout.start();
     auto buffers = std::make_unique<LineBuffers>();
     std::uint64_t bytesDone = 0;
 
@@ -322,10 +379,19 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
         if (reader.lastChunkRead()) {
             m_file.close();
         }
-        const std::size_t length = expandTabs(raw.text, m_s.settings.TabStop, buffers->text);
+        if (reader.encoding() != encoding) {
+            readAs(reader.encoding());
+        }
+        const std::size_t length =
+            expandTabs(raw.text, m_s.settings.TabStop, buffers->text, encoding);
         LineMarker marker(std::string_view(buffers->text.data(), length), buffers->tags.data(),
-                          buffers->widths.data(), metrics.normalWidths, metrics.commentWidths);
+                          buffers->widths.data(), metrics.normalWidths, metrics.commentWidths,
+                          encoding);
         scanner(marker, state, context);
+        if (characterWidths) {
+            characterWidths->apply(marker.text(), std::span(buffers->tags.data(), length),
+                                   std::span(buffers->widths.data(), length));
+        }
         if (layout.layoutLine(marker.text(), std::span(buffers->tags.data(), length),
                               std::span(buffers->widths.data(), length)) ==
             PageLayout::LineResult::Stop) {
@@ -333,7 +399,8 @@ PrintJobResult Job::printLines(PrintDevice& device, const PrintFonts& fonts,
             return finish(device, PrintJobResult::Printed);
         }
         bytesDone += raw.consumed;
-        m_s.progress.setPercent(percentDone(bytesDone, m_sourceSize));
+        // A byte-order mark counts as read, so the last line reaches 100 %.
+        m_s.progress.setPercent(percentDone(bytesDone + reader.skipped(), m_sourceSize));
         if (m_s.progress.pumpCancelled()) {
             m_cancelRequested = true;
         }
@@ -384,7 +451,8 @@ std::string displayNameFor(const SourceEntry& entry) {
 }
 
 std::string documentNameFor(const std::string& displayName) {
-    return displayName.substr(0, 31);
+    // By characters in a UTF-8 name, so that no character is cut in two.
+    return std::string(leadingCharactersOfName(displayName, 31));
 }
 
 unsigned percentDone(std::uint64_t bytesDone, std::uint64_t sourceSize) {

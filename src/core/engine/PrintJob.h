@@ -53,7 +53,8 @@ struct SourceEntry {
 
 /// The part of an entry's path after its last "/"; "Clipboard" for the clipboard.
 std::string displayNameFor(const SourceEntry& entry);
-/// The display name cut after its 31st character, as documents are named.
+/// The display name cut after its 31st character, as documents are named
+/// (characters of UTF-8 when the name is valid UTF-8, otherwise bytes).
 std::string documentNameFor(const std::string& displayName);
 
 /// The percentage of a source done: bytes consumed x 100 / size, worked out

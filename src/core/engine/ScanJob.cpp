@@ -46,7 +46,7 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
     const ScanContext context{userDefinedComments(m_settings)};
     const CommentScanner scanner = scannerFor(id);
     ScanState state;
-    LineReader reader(source);
+    LineReader reader(source, nullptr, m_settings.Encoding);
     SourceLine raw;
     std::uint64_t number = 0;
     while (true) {
@@ -63,12 +63,13 @@ bool ScanJob::scanFile(const std::string& path, std::optional<LanguageId> langua
                 m_messages.showMessage(messages::readFailed(displayName, source.lastError()));
                 return false;
         }
-        const std::size_t length = expandTabs(raw.text, m_settings.TabStop, m_text);
+        const TextEncoding encoding = reader.encoding();
+        const std::size_t length = expandTabs(raw.text, m_settings.TabStop, m_text, encoding);
         LineMarker marker(std::string_view(m_text.data(), length), m_tags.data(), m_widths.data(),
-                          kUnitWidths, kUnitWidths);
+                          kUnitWidths, kUnitWidths, encoding);
         scanner(marker, state, context);
         m_sink.line(ScannedLine{path, ++number, marker.text(),
-                                std::span<const FontRole>(m_tags.data(), length), state});
+                                std::span<const FontRole>(m_tags.data(), length), state, encoding});
     }
 }
 

@@ -14,14 +14,16 @@
 
 namespace corvena {
 
-/// One scanned line: the expanded text, one tag per character, and the
-/// scanner's state after the line.
+/// One scanned line: the expanded text, one tag per byte, and the scanner's
+/// state after the line. In a UTF-8 line a character's tag is that of its
+/// first byte.
 struct ScannedLine {
     std::string_view file;
     std::uint64_t number = 0;  ///< counted from 1
     std::string_view text;
     std::span<const FontRole> tags;
     ScanState state;
+    TextEncoding encoding = TextEncoding::Windows1252;
 };
 
 class ScanSink {
@@ -32,7 +34,8 @@ public:
 };
 
 /// Shows how sources split into code and comments: reads each file as the
-/// print job does, expands tabs and runs the language's scanner.
+/// print job does (in the encoding the settings choose), expands tabs and
+/// runs the language's scanner.
 class ScanJob {
 public:
     ScanJob(const ProgramSettings& settings, MessageHost& messages, ScanSink& sink)

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace corvena {
@@ -112,39 +113,7 @@ std::string subsetName(std::span<const std::uint16_t> glyphs, std::string_view f
     return name + '+' + postScriptName(fontName);
 }
 
-/// Each glyph the font drew, once, in glyph order, with the first code that
-/// drew it.
-std::vector<std::pair<std::uint16_t, int>> glyphsInUse(const PdfFont& font,
-                                                       const std::array<bool, 256>& used) {
-    std::vector<std::pair<std::uint16_t, int>> glyphCodes;
-    for (int code = 0; code < 256; ++code) {
-        if (used[static_cast<std::size_t>(code)]) {
-            glyphCodes.emplace_back(font.glyphs[static_cast<std::size_t>(code)], code);
-        }
-    }
-    std::stable_sort(glyphCodes.begin(), glyphCodes.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    glyphCodes.erase(std::unique(glyphCodes.begin(), glyphCodes.end(),
-                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
-                     glyphCodes.end());
-    return glyphCodes;
-}
-
-/// The character of each glyph that has one, for the ToUnicode map.
-std::vector<std::pair<std::uint16_t, char32_t>> charactersOf(
-    const PdfFont& font, std::span<const std::pair<std::uint16_t, int>> glyphCodes) {
-    std::vector<std::pair<std::uint16_t, char32_t>> mapped;
-    for (const auto& [glyph, code] : glyphCodes) {
-        const char32_t unicode = font.unicode[static_cast<std::size_t>(code)];
-        // Glyph 0 stands for whatever the font lacks: it has no one meaning.
-        if (glyph != 0 && unicode != 0) {
-            mapped.emplace_back(glyph, unicode);
-        }
-    }
-    return mapped;
-}
-
-/// The CMap that gives text extraction each glyph's character.
+/// The CMap that gives text extraction each code's character.
 std::string toUnicodeMap(std::span<const std::pair<std::uint16_t, char32_t>> mapped) {
     std::string cmap =
         "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -171,11 +140,32 @@ std::string toUnicodeMap(std::span<const std::pair<std::uint16_t, char32_t>> map
 
 }  // namespace
 
+namespace {
+
+/// A glyph's code not drawn yet.
+constexpr char32_t kUnused = 0xFFFFFFFF;
+
+}  // namespace
+
 struct PdfWriter::FontUse {
+    /// A code past the font's glyphs: a glyph shown with another character.
+    struct Extra {
+        std::uint16_t glyph = 0;
+        char32_t character = 0;
+        int width = 0;
+    };
+
     std::shared_ptr<const PdfFont> font;
     int resource = 0;  // the n of /Fn
     int object = 0;    // the Type0 font
-    std::array<bool, 256> used{};
+    /// By glyph: the character its own code shows (kUnused: not drawn), and
+    /// its width.
+    std::vector<char32_t> characters;
+    std::vector<int> widths;
+    /// Codes from firstExtra on.
+    std::size_t firstExtra = 0;
+    std::vector<Extra> extras;
+    std::map<std::pair<std::uint16_t, char32_t>, std::uint16_t> extraCodes;
 };
 
 PdfWriter::PdfWriter(PdfSink sink, PdfDocumentInfo info, std::uint64_t firstOffset)
@@ -287,8 +277,40 @@ PdfWriter::FontUse& PdfWriter::useOf(const std::shared_ptr<const PdfFont>& font)
     use->font = font;
     use->resource = static_cast<int>(m_fonts.size()) + 1;
     use->object = newObject();
+    const std::size_t glyphs =
+        font->program ? static_cast<std::size_t>(std::max(font->program->glyphCount(), 1)) : 1;
+    use->characters.assign(glyphs, kUnused);
+    use->widths.assign(glyphs, 0);
+    use->firstExtra = glyphs;
     m_fonts.push_back(std::move(use));
     return *m_fonts.back();
+}
+
+std::uint16_t PdfWriter::codeOf(FontUse& use, const PdfGlyphPlacement& glyph) {
+    if (glyph.glyph >= use.characters.size()) {
+        return glyph.glyph;  // no glyph of the font: drawn as given, mapped to nothing
+    }
+    char32_t& own = use.characters[glyph.glyph];
+    if (own == glyph.character) {
+        return glyph.glyph;
+    }
+    // Code 0 stays without a character: readers take it for the missing glyph.
+    if (own == kUnused && (glyph.glyph != 0 || glyph.character == 0)) {
+        own = glyph.character;
+        use.widths[glyph.glyph] = glyph.width;
+        return glyph.glyph;
+    }
+    const std::pair key(glyph.glyph, glyph.character);
+    if (const auto found = use.extraCodes.find(key); found != use.extraCodes.end()) {
+        return found->second;
+    }
+    const std::size_t code = use.firstExtra + use.extras.size();
+    if (code > 0xFFFF) {
+        return glyph.glyph;  // no code left: the glyph keeps its first character
+    }
+    use.extras.push_back({glyph.glyph, glyph.character, glyph.width});
+    use.extraCodes.emplace(key, static_cast<std::uint16_t>(code));
+    return static_cast<std::uint16_t>(code);
 }
 
 void PdfWriter::leaveText() {
@@ -328,6 +350,9 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
     out += " Tm[<";
     long long pen = glyphs.front().x;
     bool inString = true;
+    // Kept in locals: writing the content could otherwise alias them.
+    const char32_t* const characters = use.characters.data();
+    const std::size_t glyphCount = use.characters.size();
     for (const PdfGlyphPlacement& glyph : glyphs) {
         if (glyph.x != pen) {
             // A gap (left-out blanks) or an advance of the program's own.
@@ -338,9 +363,10 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
             out += '<';
             inString = true;
         }
-        appendHex4(out, font.glyphs[glyph.code]);
-        use.used[glyph.code] = true;
-        pen = static_cast<long long>(glyph.x) + font.widths[glyph.code];
+        // Mostly a glyph shows the character it showed before: its own code.
+        const bool known = glyph.glyph < glyphCount && characters[glyph.glyph] == glyph.character;
+        appendHex4(out, known ? glyph.glyph : codeOf(use, glyph));
+        pen = static_cast<long long>(glyph.x) + glyph.width;
     }
     out += ">]TJ\n";
 }
@@ -416,12 +442,25 @@ bool PdfWriter::endPage() {
 
 void PdfWriter::writeFont(FontUse& use) {
     const PdfFont& font = *use.font;
-    const std::vector<std::pair<std::uint16_t, int>> glyphCodes = glyphsInUse(font, use.used);
     std::vector<std::uint16_t> glyphs;
-    glyphs.reserve(glyphCodes.size());
-    for (const auto& entry : glyphCodes) {
-        glyphs.push_back(entry.first);
+    std::vector<std::pair<std::uint16_t, char32_t>> mapped;  // code, character
+    for (std::size_t glyph = 0; glyph < use.characters.size(); ++glyph) {
+        const char32_t character = use.characters[glyph];
+        if (character == kUnused) {
+            continue;
+        }
+        glyphs.push_back(static_cast<std::uint16_t>(glyph));
+        if (character != 0) {
+            mapped.emplace_back(static_cast<std::uint16_t>(glyph), character);
+        }
     }
+    for (std::size_t k = 0; k < use.extras.size(); ++k) {
+        glyphs.push_back(use.extras[k].glyph);
+        mapped.emplace_back(static_cast<std::uint16_t>(use.firstExtra + k),
+                            use.extras[k].character);
+    }
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     const std::string name = subsetName(glyphs, font.name);
 
     const int descendant = newObject();
@@ -438,7 +477,7 @@ void PdfWriter::writeFont(FontUse& use) {
     text += " 0 R>>\nendobj\n";
     write(text);
 
-    writeCidFont(descendant, font, name, descriptor, glyphCodes);
+    writeCidFont(descendant, use, name, descriptor);
     writeFontDescriptor(descriptor, font, name, fontFile);
 
     const std::string subset = font.program->subset(glyphs);
@@ -446,26 +485,57 @@ void PdfWriter::writeFont(FontUse& use) {
     appendInt(dictionary, static_cast<long long>(subset.size()));
     writeStream(fontFile, dictionary, subset, true);
 
-    writeStream(toUnicode, "", toUnicodeMap(charactersOf(font, glyphCodes)), true);
+    writeStream(toUnicode, "", toUnicodeMap(mapped), true);
 }
 
-void PdfWriter::writeCidFont(int number, const PdfFont& font, const std::string& name,
-                             int descriptor,
-                             std::span<const std::pair<std::uint16_t, int>> glyphCodes) {
+void PdfWriter::writeCidFont(int number, const FontUse& use, const std::string& name,
+                             int descriptor) {
+    const PdfFont& font = *use.font;
+    // Codes past the glyphs need a map to their glyphs; the others are their glyphs.
+    const int glyphMap = use.extras.empty() ? 0 : newObject();
     beginObject(number);
     std::string text =
         "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
         "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
     appendInt(text, descriptor);
-    text += " 0 R/CIDToGIDMap/Identity/W[";
-    for (const auto& [glyph, code] : glyphCodes) {
-        appendInt(text, glyph);
+    if (glyphMap == 0) {
+        text += " 0 R/CIDToGIDMap/Identity/W[";
+    } else {
+        text += " 0 R/CIDToGIDMap ";
+        appendInt(text, glyphMap);
+        text += " 0 R/W[";
+    }
+    auto appendWidth = [&](std::size_t code, int width) {
+        appendInt(text, static_cast<long long>(code));
         text += '[';
-        appendNumbers(text, {font.widths[static_cast<std::size_t>(code)] * 1000.0 / font.size});
+        appendNumbers(text, {width * 1000.0 / font.size});
         text += ']';
+    };
+    for (std::size_t glyph = 0; glyph < use.characters.size(); ++glyph) {
+        if (use.characters[glyph] != kUnused) {
+            appendWidth(glyph, use.widths[glyph]);
+        }
+    }
+    for (std::size_t k = 0; k < use.extras.size(); ++k) {
+        appendWidth(use.firstExtra + k, use.extras[k].width);
     }
     text += "]>>\nendobj\n";
     write(text);
+    if (glyphMap != 0) {
+        std::string map;
+        map.reserve(2 * (use.firstExtra + use.extras.size()));
+        auto appendGlyph = [&map](std::size_t glyph) {
+            map += static_cast<char>((glyph >> 8) & 0xFF);
+            map += static_cast<char>(glyph & 0xFF);
+        };
+        for (std::size_t glyph = 0; glyph < use.firstExtra; ++glyph) {
+            appendGlyph(glyph);
+        }
+        for (const FontUse::Extra& extra : use.extras) {
+            appendGlyph(extra.glyph);
+        }
+        writeStream(glyphMap, "", map, true);
+    }
 }
 
 void PdfWriter::writeFontDescriptor(int number, const PdfFont& font, const std::string& name,

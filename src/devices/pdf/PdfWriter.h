@@ -20,8 +20,7 @@ class Deflater;
 /// Takes the next bytes of a PDF file; false when they could not be written.
 using PdfSink = std::function<bool(std::string_view bytes)>;
 
-/// A font at one size, as drawn through the writer. Character codes are the
-/// bytes of the program's text.
+/// A font at one size, as drawn through the writer.
 struct PdfFont {
     std::shared_ptr<const TrueTypeFont> program;
     /// The font's PostScript-style name, without a subset tag.
@@ -30,11 +29,6 @@ struct PdfFont {
     double size = 0;
     bool bold = false;
     bool italic = false;
-    std::array<std::uint16_t, 256> glyphs{};
-    /// Advances in device units; the file says these, not the font's own.
-    std::array<int, 256> widths{};
-    /// What text extraction gives for each code.
-    std::array<char32_t, 256> unicode{};
 };
 
 struct PdfDocumentInfo {
@@ -49,16 +43,27 @@ struct PdfDocumentInfo {
     int compression = 1;
 };
 
-/// One glyph of a run: its code and the device x where it starts.
+/// One glyph of a run: the glyph, the device x where it starts, its advance
+/// in device units (the file says these, not the font's own; one glyph of a
+/// font always has the same), and the character it shows, which text
+/// extraction gives back (0: none).
 struct PdfGlyphPlacement {
-    std::uint8_t code = 0;
+    std::uint16_t glyph = 0;
     int x = 0;
+    int width = 0;
+    char32_t character = 0;
 };
 
 /// Writes one PDF document straight to a sink, page by page, so memory stays
 /// flat however long the document. Text is drawn as runs of glyphs at the
 /// program's own positions; fonts are embedded as subsets when the document
 /// ends.
+///
+/// Every glyph drawn with a character maps back to it (the font's ToUnicode
+/// map), so text extraction gives the text back: a glyph's code is its
+/// number, and a glyph that shows a second character, or the font's missing
+/// glyph 0 showing a character, gets a code of its own past the font's
+/// glyphs (a CIDToGIDMap then leads each code to its glyph).
 ///
 /// A number no reader could take (NaN, an infinity, or a magnitude past
 /// 1e15) is never written: the drawing that brings one, directly or through
@@ -120,9 +125,10 @@ private:
     void writeStream(int number, std::string_view dictionary, std::string_view data, bool compress);
     void leaveText();
     FontUse& useOf(const std::shared_ptr<const PdfFont>& font);
+    /// The code that shows the glyph with its character, claimed at its first use.
+    std::uint16_t codeOf(FontUse& use, const PdfGlyphPlacement& glyph);
     void writeFont(FontUse& use);
-    void writeCidFont(int number, const PdfFont& font, const std::string& name, int descriptor,
-                      std::span<const std::pair<std::uint16_t, int>> glyphCodes);
+    void writeCidFont(int number, const FontUse& use, const std::string& name, int descriptor);
     void writeFontDescriptor(int number, const PdfFont& font, const std::string& name,
                              int fontFile);
     void writeResources();

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <QByteArray>
+#include <QFontInfo>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -10,7 +11,9 @@
 #include <string_view>
 #include <utility>
 
+#include "core/base/CharacterCells.h"
 #include "core/base/TextEncoding.h"
+#include "devices/qt/FallbackFonts.h"
 #include "devices/qt/Windows1252.h"
 
 namespace corvena {
@@ -39,6 +42,21 @@ std::shared_ptr<const TrueTypeFont> fontProgram(const QRawFont& raw) {
     }
     programs.emplace(key, program);
     return program;
+}
+
+/// The glyph of a character in a face; 0 when the face lacks it.
+quint32 glyphOf(const QRawFont& raw, char32_t code) {
+    if (!raw.supportsCharacter(static_cast<uint>(code))) {
+        return 0;
+    }
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QString::fromUcs4(&code, 1));
+    return glyphs.isEmpty() ? 0 : glyphs.front();
+}
+
+std::int16_t roundedAdvance(const QRawFont& raw, quint32 glyph) {
+    const QList<QPointF> advances =
+        raw.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+    return static_cast<std::int16_t>(advances.isEmpty() ? 0 : qRound(advances.front().x()));
 }
 
 struct PatternDeleter {
@@ -125,6 +143,67 @@ bool isFaceInstalled(const std::string& faceName) {
     return installed;
 }
 
+bool DeviceFont::fixedPitch() const {
+    if (!m_fixedPitch) {
+        m_fixedPitch = description.fixedPitch() || QFontInfo(font).fixedPitch();
+    }
+    return *m_fixedPitch;
+}
+
+GlyphChoice DeviceFont::choiceFor(char32_t code) const {
+    if (code < 0x80) {
+        const auto byte = static_cast<std::size_t>(code);
+        return GlyphChoice{0, static_cast<std::uint16_t>(glyphs[byte]), widths[byte]};
+    }
+    if (const auto found = choices.find(code); found != choices.end()) {
+        return found->second;
+    }
+    GlyphChoice choice;
+    quint32 glyph = glyphOf(raw, code);
+    const QRawFont* drawnFrom = &raw;
+    if (glyph == 0) {
+        for (std::size_t k = 0; k < fallbacks.size() && glyph == 0; ++k) {
+            if ((glyph = glyphOf(fallbacks[k].raw, code)) != 0) {
+                choice.face = static_cast<std::uint16_t>(k + 1);
+                drawnFrom = &fallbacks[k].raw;
+            }
+        }
+    }
+    if (glyph == 0) {
+        const FallbackNeeds needs{static_cast<bool>(pdfFace)};
+        if (std::optional<QRawFont> found =
+                fallbackFace(raw, description.Italic != 0, code, needs)) {
+            FontFace added{*found, nullptr};
+            if (pdfFace) {
+                added.pdf = pdfFace(added.raw);
+            }
+            const bool usable = !pdfFace || added.pdf != nullptr;
+            if (usable && (glyph = glyphOf(added.raw, code)) != 0) {
+                fallbacks.push_back(std::move(added));
+                choice.face = static_cast<std::uint16_t>(fallbacks.size());
+                drawnFrom = &fallbacks.back().raw;
+            }
+        }
+    }
+    // Glyph 0 of the font's own face, its box, stands for what no font has.
+    choice.glyph = static_cast<std::uint16_t>(glyph);
+    const std::int16_t own = roundedAdvance(*drawnFrom, glyph);
+    choice.width = own;
+    if (fixedPitch()) {
+        // The character takes its cells, whatever its face's own advance.
+        const int cells = characterCells(code);
+        choice.width = static_cast<std::int16_t>(widths[' '] * cells);
+        if (cells == 0 && own > 0) {
+            // A mark drawn as a glyph of its own cell: over the cell before.
+            choice.offset = static_cast<std::int16_t>(-own);
+        } else if (own > 0 && own < choice.width) {
+            choice.offset = static_cast<std::int16_t>((choice.width - own) / 2);
+        }
+    }
+    choices.emplace(code, choice);
+    return choice;
+}
+
 std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int resolutionY) {
     QFont font = qtFontOf(description);
 
@@ -174,6 +253,8 @@ std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int r
     for (int byte = 0; byte < 256; ++byte) {
         made->glyphs[byte] = glyphs[byte];
         made->widths[byte] = static_cast<std::int16_t>(qRound(advances[byte].x()));
+        const char32_t code = windows1252ToUnicode(static_cast<unsigned char>(byte));
+        made->characters[byte] = code < 0x20 || (code >= 0x7F && code < 0xA0) ? 0 : code;
     }
     made->metrics.ascent = qRound(made->raw.ascent());
     made->metrics.descent = qRound(made->raw.descent());
@@ -181,24 +262,23 @@ std::unique_ptr<DeviceFont> makeDeviceFont(const LogicalFont& description, int r
     return made;
 }
 
-std::shared_ptr<const PdfFont> pdfFontOf(const DeviceFont& font) {
-    auto program = fontProgram(font.raw);
+std::shared_ptr<const PdfFont> pdfFontOf(const QRawFont& raw, bool bold, bool italic) {
+    auto program = fontProgram(raw);
     if (!program) {
         return nullptr;
     }
     auto pdf = std::make_shared<PdfFont>();
     pdf->program = std::move(program);
-    pdf->name = (font.raw.familyName() + u'-' + font.raw.styleName()).toStdString();
-    pdf->size = font.raw.pixelSize();
-    pdf->bold = font.font.bold();
-    pdf->italic = font.font.italic();
-    for (int byte = 0; byte < 256; ++byte) {
-        const auto code = static_cast<std::size_t>(byte);
-        pdf->glyphs[code] = static_cast<std::uint16_t>(font.glyphs[code]);
-        pdf->widths[code] = font.widths[code];
-        pdf->unicode[code] = windows1252ToUnicode(static_cast<unsigned char>(byte));
-    }
+    pdf->name = (raw.familyName() + u'-' + raw.styleName()).toStdString();
+    pdf->size = raw.pixelSize();
+    pdf->bold = bold;
+    pdf->italic = italic;
     return pdf;
+}
+
+std::shared_ptr<const PdfFont> pdfFontOf(const QRawFont& raw) {
+    constexpr int kBoldFrom = 600;
+    return pdfFontOf(raw, raw.weight() >= kBoldFrom, raw.style() != QFont::StyleNormal);
 }
 
 }  // namespace corvena

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/base/TextEncoding.h"
 #include "devices/qt/Windows1252.h"
 
 namespace corvena {
@@ -35,6 +36,11 @@ QPen rulePen() {
 
 bool intersects(int start, int end, int low, int high) {
     return start < high && end > low;
+}
+
+// What text extraction gives for a character: nothing for a control.
+char32_t extractedAs(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code < 0xA0) ? 0 : code;
 }
 
 std::string pdfDate(const QDateTime& time) {
@@ -356,15 +362,45 @@ TextMetrics QtPrintDevice::textMetrics() const {
     return font != nullptr ? font->metrics : TextMetrics{};
 }
 
+template <typename Visit>
+void QtPrintDevice::forEachCharacter(const DeviceFont& font, std::string_view text,
+                                     Visit&& visit) const {
+    if (m_encoding == TextEncoding::Windows1252) {
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const auto byte = static_cast<unsigned char>(text[k]);
+            const GlyphChoice choice{0, static_cast<std::uint16_t>(font.glyphs[byte]),
+                                     font.widths[byte]};
+            visit(k, std::size_t{1}, choice, font.characters[byte]);
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        Utf8Character character{byte, 1, true};
+        if (byte >= 0x80) {
+            character = nextUtf8Character(text.substr(k));
+        }
+        visit(k, character.length, font.choiceFor(character.code), extractedAs(character.code));
+        k += character.length;
+    }
+}
+
 int QtPrintDevice::textExtent(std::string_view text) const {
     const DeviceFont* font = selected();
     if (font == nullptr) {
         return 0;
     }
     int width = 0;
-    for (const char byte : text) {
-        width += font->widths[static_cast<unsigned char>(byte)];
+    if (m_encoding == TextEncoding::Windows1252) {
+        for (const char byte : text) {
+            width += font->widths[static_cast<unsigned char>(byte)];
+        }
+        return width;
     }
+    forEachCharacter(*font, text,
+                     [&width](std::size_t, std::size_t, const GlyphChoice& choice, char32_t) {
+                         width += choice.width;
+                     });
     return width;
 }
 
@@ -377,6 +413,15 @@ void QtPrintDevice::charWidths(CharWidthTable& widths) const {
     }
 }
 
+int QtPrintDevice::charWidth(char32_t code) const {
+    const DeviceFont* font = selected();
+    return font != nullptr ? font->choiceFor(code).width : 0;
+}
+
+TextEncoding QtPrintDevice::setTextEncoding(TextEncoding encoding) {
+    return std::exchange(m_encoding, encoding);
+}
+
 void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
                                std::span<const std::int16_t> advances) {
     const DeviceFont* font = selected();
@@ -384,15 +429,11 @@ void QtPrintDevice::extTextOut(Point at, const Rect& clip, std::string_view text
         clip.bottom <= clip.top || (isScreen() && !m_painter.isActive())) {
         return;
     }
-    const std::size_t count = text.size();
-    auto advanceOf = [&](std::size_t k) -> int {
-        return k < advances.size() ? advances[k]
-                                   : font->widths[static_cast<unsigned char>(text[k])];
-    };
     int total = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        total += advanceOf(k);
-    }
+    forEachCharacter(*font, text,
+                     [&](std::size_t k, std::size_t, const GlyphChoice& choice, char32_t) {
+                         total += k < advances.size() ? advances[k] : choice.width;
+                     });
     int x = at.x;
     if (m_align.horizontal == HorizontalAlign::Center) {
         x -= total / 2;
@@ -421,32 +462,56 @@ void QtPrintDevice::placeGlyphs(const DeviceFont& font, int x, const Rect& clip,
     // Glyphs wholly outside the box are left out: a PDF would still carry
     // them, where text extraction finds them.
     m_placed.clear();
+    m_placedFaces.clear();
+    // Windows-1252 text draws from the font's own face alone.
+    const bool oneFace = m_encoding == TextEncoding::Windows1252;
     // A blank leaves no ink unless a line runs under or through it; the file
     // is smaller and faster to write without it, and readers still see the gap.
     const bool skipBlanks = !font.font.underline() && !font.font.strikeOut();
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const auto byte = static_cast<unsigned char>(text[k]);
-        const int width = font.widths[byte];
-        const bool inside = width > 0 ? intersects(x, x + width, clip.left, clip.right)
-                                      : x >= clip.left && x < clip.right;
-        if (inside && !(skipBlanks && byte == ' ')) {
-            partlyOutside = partlyOutside || x < clip.left || x + width > clip.right;
-            m_placed.push_back({byte, x});
-        }
-        x += k < advances.size() ? advances[k] : width;
-    }
+    forEachCharacter(
+        font, text, [&](std::size_t k, std::size_t, const GlyphChoice& choice, char32_t character) {
+            const int width = choice.width;
+            const bool inside = width > 0 ? intersects(x, x + width, clip.left, clip.right)
+                                          : x >= clip.left && x < clip.right;
+            if (inside && !(skipBlanks && text[k] == ' ')) {
+                partlyOutside = partlyOutside || x < clip.left || x + width > clip.right;
+                m_placed.push_back({choice.glyph, x + choice.offset, choice.width, character});
+                if (!oneFace) {
+                    m_placedFaces.push_back(choice.face);
+                }
+            }
+            x += k < advances.size() ? advances[k] : width;
+        });
 }
 
 void QtPrintDevice::drawPlacedGlyphs(const DeviceFont& font, int baseline, const Rect& clip,
                                      bool partlyOutside) {
     const int origin = m_placed.front().x;  // underlines start at the first glyph drawn
+    // The glyphs go out in runs of one face: the font's own and its fallbacks.
+    auto forEachFaceRun = [this](auto&& draw) {
+        if (m_placedFaces.empty()) {
+            draw(std::size_t{0}, std::span<const PdfGlyphPlacement>(m_placed));
+            return;
+        }
+        std::size_t start = 0;
+        while (start < m_placed.size()) {
+            std::size_t end = start + 1;
+            while (end < m_placed.size() && m_placedFaces[end] == m_placedFaces[start]) {
+                ++end;
+            }
+            draw(m_placedFaces[start], std::span(m_placed).subspan(start, end - start));
+            start = end;
+        }
+    };
     if (m_pdfWriter) {
         if (partlyOutside) {
             m_pdfWriter->beginClip(clip.left, clip.top, clip.right, clip.bottom);
         }
-        m_pdfWriter->showGlyphs(font.pdf, baseline, m_placed);
+        forEachFaceRun([&](std::size_t face, std::span<const PdfGlyphPlacement> run) {
+            m_pdfWriter->showGlyphs(font.pdfOf(face), baseline, run);
+        });
         const PdfGlyphPlacement& last = m_placed.back();
-        const double length = last.x + font.widths[last.code] - origin;
+        const double length = last.x + last.width - origin;
         const double thickness = std::max(1.0, font.raw.lineThickness());
         if (font.font.underline()) {
             m_pdfWriter->fillRect(origin, baseline + font.raw.underlinePosition(), length,
@@ -460,25 +525,28 @@ void QtPrintDevice::drawPlacedGlyphs(const DeviceFont& font, int baseline, const
         }
         return;
     }
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(static_cast<qsizetype>(m_placed.size()));
-    positions.reserve(static_cast<qsizetype>(m_placed.size()));
-    for (const PdfGlyphPlacement& placed : m_placed) {
-        glyphs.append(font.glyphs[placed.code]);
-        positions.append(QPointF(placed.x - origin, 0));
-    }
-    QGlyphRun run;
-    run.setRawFont(font.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    run.setUnderline(font.font.underline());
-    run.setStrikeOut(font.font.strikeOut());
     if (partlyOutside) {
         m_painter.setClipRect(
             QRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top));
     }
-    m_painter.drawGlyphRun(QPointF(origin, baseline), run);
+    forEachFaceRun([&](std::size_t face, std::span<const PdfGlyphPlacement> placed) {
+        const int runOrigin = placed.front().x;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(static_cast<qsizetype>(placed.size()));
+        positions.reserve(static_cast<qsizetype>(placed.size()));
+        for (const PdfGlyphPlacement& glyph : placed) {
+            glyphs.append(glyph.glyph);
+            positions.append(QPointF(glyph.x - runOrigin, 0));
+        }
+        QGlyphRun run;
+        run.setRawFont(font.rawOf(face));
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setUnderline(font.font.underline());
+        run.setStrikeOut(font.font.strikeOut());
+        m_painter.drawGlyphRun(QPointF(runOrigin, baseline), run);
+    });
     if (partlyOutside) {
         m_painter.setClipping(false);
     }
@@ -502,20 +570,22 @@ void QtPrintDevice::drawLine(Point from, Point to) {
 std::unique_ptr<DeviceFont> QtPrintDevice::makeFont(const LogicalFont& description) {
     auto made = makeDeviceFont(description, m_resolutionY);
     if (made && isPdf()) {
-        made->pdf = sharedPdfFont(*made);
+        made->pdf = sharedPdfFont(pdfFontOf(made->raw, made->font.bold(), made->font.italic()));
+        if (made->pdf) {
+            // The writer embeds fallback faces too: they must have TrueType outlines.
+            made->pdfFace = [this](const QRawFont& raw) { return sharedPdfFont(pdfFontOf(raw)); };
+        }
     }
     return made;
 }
 
-std::shared_ptr<const PdfFont> QtPrintDevice::sharedPdfFont(const DeviceFont& font) {
-    std::shared_ptr<const PdfFont> pdf = pdfFontOf(font);
+std::shared_ptr<const PdfFont> QtPrintDevice::sharedPdfFont(std::shared_ptr<const PdfFont> pdf) {
     if (!pdf) {
         return nullptr;
     }
     for (const auto& known : m_pdfFonts) {
         if (known->program == pdf->program && known->name == pdf->name &&
-            known->size == pdf->size && known->bold == pdf->bold && known->italic == pdf->italic &&
-            known->glyphs == pdf->glyphs && known->widths == pdf->widths) {
+            known->size == pdf->size && known->bold == pdf->bold && known->italic == pdf->italic) {
             return known;
         }
     }

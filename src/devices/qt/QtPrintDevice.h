@@ -115,6 +115,8 @@ public:
     TextMetrics textMetrics() const override;
     int textExtent(std::string_view text) const override;
     void charWidths(CharWidthTable& widths) const override;
+    int charWidth(char32_t code) const override;
+    TextEncoding setTextEncoding(TextEncoding encoding) override;
 
     void setTextAlign(TextAlign align) override { m_align = align; }
     void extTextOut(Point at, const Rect& clip, std::string_view text,
@@ -134,9 +136,13 @@ private:
     void configurePdfWriter(const QString& title);
     /// True when every font the device has can go through its own writer.
     bool fontsEmbeddable() const;
-    /// One writer font for every handle that draws alike, so a document
-    /// embeds each font once however often it is made.
-    std::shared_ptr<const PdfFont> sharedPdfFont(const DeviceFont& font);
+    /// One writer font for every face that draws alike, so a document
+    /// embeds each font once however often it is made or falls back to.
+    std::shared_ptr<const PdfFont> sharedPdfFont(std::shared_ptr<const PdfFont> pdf);
+    /// Calls visit(position, length, choice, character) for every character
+    /// of the text in the device's encoding; character 0 for a control.
+    template <typename Visit>
+    void forEachCharacter(const DeviceFont& font, std::string_view text, Visit&& visit) const;
     PdfDocumentInfo documentInfo(const QString& title) const;
     /// The glyphs of the text that fall in the clip box, from the first one.
     void placeGlyphs(const DeviceFont& font, int x, const Rect& clip, std::string_view text,
@@ -180,7 +186,9 @@ private:
     FontHandle m_initialFont;
     FontHandle m_selectedFont;
     TextAlign m_align;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
     std::vector<PdfGlyphPlacement> m_placed;
+    std::vector<std::uint16_t> m_placedFaces;  // the face of each placed glyph
     std::vector<std::shared_ptr<const PdfFont>> m_pdfFonts;
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/base/CharacterCells.h"
 #include "core/base/TextEncoding.h"
 #include "core/engine/DeviceArithmetic.h"
 
@@ -92,7 +93,7 @@ int TraceDevice::deviceCaps(DeviceCap cap) const {
 
 int TraceDevice::startDoc(std::string_view documentName) {
     m_line = "{\"op\":\"startdoc\",\"name\":";
-    appendJsonBytes(m_line, documentName);
+    appendJsonText(m_line, documentName, encodingOfName(documentName));
     m_line += "}\n";
     m_sink.write(m_line);
     if (m_failures.startDoc) {
@@ -168,13 +169,14 @@ std::optional<LogicalFont> TraceDevice::fontDescription(FontHandle font) const {
     return it->second.description;
 }
 
-int TraceDevice::advanceOf(const LogicalFont& font, unsigned char code) {
+int TraceDevice::advanceOf(const LogicalFont& font, char32_t code) {
     // The products need more than int for the largest fonts; the results fit.
     const long long em = emOf(font);
     if (font.fixedPitch()) {
-        return static_cast<int>(em * 3 / 5);
+        return static_cast<int>(std::min<long long>(em * 3 / 5 * characterCells(code),
+                                                    std::numeric_limits<int>::max()));
     }
-    return static_cast<int>(std::max(1LL, em * (30 + (code * 7) % 41) / 100));
+    return static_cast<int>(std::max(1LL, em * (30 + (code * 7LL) % 41) / 100));
 }
 
 TextMetrics TraceDevice::textMetrics() const {
@@ -185,7 +187,13 @@ TextMetrics TraceDevice::textMetrics() const {
 int TraceDevice::textExtent(std::string_view text) const {
     const Font& font = selected();
     long long width = 0;
-    if (font.description.fixedPitch()) {
+    if (m_encoding == TextEncoding::Utf8 && hasNonAscii(text)) {
+        for (std::size_t pos = 0; pos < text.size();) {
+            const Utf8Character character = nextUtf8Character(text.substr(pos));
+            width += advanceOf(font.description, character.code);
+            pos += character.length;
+        }
+    } else if (font.description.fixedPitch()) {
         width = static_cast<long long>(text.size()) * font.advances[0];
     } else {
         for (char c : text) {
@@ -200,6 +208,14 @@ void TraceDevice::charWidths(CharWidthTable& widths) const {
     for (int c = 0; c < 256; ++c) {
         widths[c] = clampToInt16(advances[c]);  // the table holds 16 bits
     }
+}
+
+int TraceDevice::charWidth(char32_t code) const {
+    return advanceOf(selected().description, code);
+}
+
+TextEncoding TraceDevice::setTextEncoding(TextEncoding encoding) {
+    return std::exchange(m_encoding, encoding);
 }
 
 void TraceDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
@@ -226,16 +242,21 @@ void TraceDevice::extTextOut(Point at, const Rect& clip, std::string_view text,
     out += ',';
     appendInt(out, clip.bottom);
     out += "],\"text\":";
-    appendJsonBytes(out, text);
+    appendJsonText(out, text, m_encoding);
     if (advances.empty()) {
         out += ",\"adv\":null}\n";
     } else {
+        // One advance per character: in UTF-8 text that of its first byte.
         out += ",\"adv\":[";
-        for (std::size_t i = 0; i < advances.size(); ++i) {
+        const bool utf8 = m_encoding == TextEncoding::Utf8;
+        for (std::size_t i = 0; i < advances.size();) {
             if (i > 0) {
                 out += ',';
             }
             appendInt(out, advances[i]);
+            const bool multiByte =
+                utf8 && i < text.size() && static_cast<unsigned char>(text[i]) >= 0x80;
+            i += multiByte ? nextUtf8Character(text.substr(i)).length : 1;
         }
         out += "]}\n";
     }

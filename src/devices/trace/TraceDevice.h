@@ -32,8 +32,14 @@ struct TraceFailures {
 /// and drawing operation as one JSON line to its sink.
 ///
 /// A font of height h has em = |h| (40 when h is 0) and a cell height of
-/// em + em / 4; a fixed-pitch font gives every code the width em * 3 / 5,
-/// any other font gives code c the width max(1, em * (30 + (c * 7) % 41) / 100).
+/// em + em / 4; a fixed-pitch font gives every character the width
+/// em * 3 / 5 (twice that for an East Asian wide character, 0 for a
+/// combining mark), any other font gives character c (its byte, or its code
+/// point in UTF-8 text) the width max(1, em * (30 + (c * 7) % 41) / 100).
+///
+/// Text is written as characters: Windows-1252 bytes as U+0000..U+00FF of
+/// the same value, UTF-8 text as its characters (an invalid byte as U+FFFD),
+/// with one advance per character.
 class TraceDevice : public PrintDevice {
 public:
     explicit TraceDevice(TraceSink& sink, TraceGeometry geometry = {}, TraceFailures failures = {});
@@ -59,6 +65,8 @@ public:
     TextMetrics textMetrics() const override;
     int textExtent(std::string_view text) const override;
     void charWidths(CharWidthTable& widths) const override;
+    int charWidth(char32_t code) const override;
+    TextEncoding setTextEncoding(TextEncoding encoding) override;
 
     void setTextAlign(TextAlign align) override { m_align = align; }
     void extTextOut(Point at, const Rect& clip, std::string_view text,
@@ -70,8 +78,9 @@ public:
     FontHandle selectedFont() const { return m_selected; }
     bool documentOpen() const { return m_documentOpen; }
 
-    /// The advance of a code in a font of this device.
-    static int advanceOf(const LogicalFont& font, unsigned char code);
+    /// The advance of a character (a byte's value or a code point) in a font
+    /// of this device.
+    static int advanceOf(const LogicalFont& font, char32_t code);
 
 private:
     struct Font {
@@ -95,6 +104,7 @@ private:
     int m_page = 0;
     bool m_documentOpen = false;
     TextAlign m_align;
+    TextEncoding m_encoding = TextEncoding::Windows1252;
     std::string m_lastError;
     std::string m_line;  // reused for every line written
 };

@@ -60,6 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                  0}),
     [](const auto& info) { return test::testName(info.param.name); });
 
+// In UTF-8 the delimiter is a whole character, and only a whole character
+// closes the block.
+INSTANTIATE_TEST_SUITE_P(Utf8Lines, AssemblerScannerTest,
+                         ::testing::Values(ScanCase{"letter of several bytes as delimiter",
+                                                    {"COMMENT \xC3\xA9 t\xC3\xA8xt",
+                                                     "inside \xC3\xA8", "end \xC3\xA9 mov"},
+                                                    {"NNNNNNNNCCCCCC", "CCCCCCCC", "CCCCCNNNN"},
+                                                    0,
+                                                    0,
+                                                    TextEncoding::Utf8},
+                                           ScanCase{"a letter sharing its last byte does not close",
+                                                    {"COMMENT \xC3\xA9 a", "\xC2\xA9 b \xC3\xA9 c"},
+                                                    {"NNNNNNNNCCC", "CCCCCNN"},
+                                                    0,
+                                                    0,
+                                                    TextEncoding::Utf8},
+                                           ScanCase{
+                                               "an invalid byte as delimiter closes only as itself",
+                                               {"COMMENT \xA9 x", "caf\xC3\xA9 \xA9 y"},
+                                               {"NNNNNNNNCCC", "CCCCCCNN"},
+                                               0,
+                                               0,
+                                               TextEncoding::Utf8}),
+                         [](const auto& info) { return test::testName(info.param.name); });
+
+TEST(AssemblerScannerState, CarriesACharacterOfSeveralBytesAsItsCodePoint) {
+    ScanState state;
+    test::scanTags(scanAssembler, "COMMENT \xE2\x82\xAC x", state, {}, TextEncoding::Utf8);
+    EXPECT_EQ(state, (ScanState{1, U'\u20AC'}));
+}
+
 TEST(AssemblerScannerState, CarriesDelimiterWhileBlockIsOpen) {
     ScanState state;
     test::scanTags(scanAssembler, "COMMENT ~ x", state);

@@ -38,7 +38,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"000100* a", "000200 X", "000300- b"},
                  {"NNNNNNCCC", "NNNNNNNN", "NNNNNNNNN"},
                  0},
-        ScanCase{"slash in column seven is code", {"000100/ page"}, {"NNNNNNNNNNNN"}, 0}),
+        ScanCase{"slash in column seven is code", {"000100/ page"}, {"NNNNNNNNNNNN"}, 0},
+        // Columns count characters in UTF-8, bytes in Windows-1252.
+        ScanCase{"utf8 star in the seventh character",
+                 {"00010\xC3\xA9* not\xC3\xA9"},
+                 {"NNNNNNCCCCCC"},
+                 1,
+                 0,
+                 TextEncoding::Utf8},
+        ScanCase{"the same bytes as windows put the star in column eight",
+                 {"00010\xC3\xA9* not\xC3\xA9"},
+                 {"NNNNNNNNNNNNNN"},
+                 0}),
     [](const auto& info) { return test::testName(info.param.name); });
 
 }  // namespace

@@ -34,7 +34,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {"NNNNNNNNNNNNNNNNNCCC"},
                  0},
         ScanCase{"bang before column seven after code", {"  X !  Y"}, {"NNNNNNNN"}, 0},
-        ScanCase{"short statement", {"   X"}, {"NNNN"}, 0}),
+        ScanCase{"short statement", {"   X"}, {"NNNN"}, 0},
+        // The statement column counts characters in UTF-8, bytes in Windows-1252.
+        ScanCase{"utf8 bang in the fifth character is code",
+                 {"  \xC3\xA9\xC3\xA9! Y"},
+                 {"NNNNNNN"},
+                 0,
+                 0,
+                 TextEncoding::Utf8},
+        ScanCase{"the same bytes as windows put the bang in column seven",
+                 {"  \xC3\xA9\xC3\xA9! Y"},
+                 {"NNNNNNCCC"},
+                 0},
+        ScanCase{"utf8 bang from the seventh character",
+                 {"      \xCE\xA9 ! \xCE\xB1\xCE\xB2"},
+                 {"NNNNNNNNCCCC"},
+                 0,
+                 0,
+                 TextEncoding::Utf8}),
     [](const auto& info) { return test::testName(info.param.name); });
 
 }  // namespace

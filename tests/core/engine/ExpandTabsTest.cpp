@@ -49,6 +49,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpandCase{"other control bytes copied", "a\x01\x1a", 3, "a\x01\x1a"}),
     [](const auto& info) { return test::testName(info.param.name); });
 
+// In UTF-8 a character of several bytes takes one column; read as
+// Windows-1252 the same bytes take one column each.
+class ExpandTabsUtf8Test : public ::testing::TestWithParam<ExpandCase> {};
+
+TEST_P(ExpandTabsUtf8Test, CountsCharacters) {
+    const ExpandCase& c = GetParam();
+    std::array<char, kExpandedLineCapacity + 1> out;
+    const std::size_t length = expandTabs(c.raw, c.tabStop, out, TextEncoding::Utf8);
+    EXPECT_EQ(std::string(out.data(), length), c.expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ExpandTabsUtf8Test,
+    ::testing::Values(
+        ExpandCase{"two byte letter", "\xC3\xA9\tx", 4, "\xC3\xA9   x"},
+        ExpandCase{"wide characters are one column each", "\xE6\x97\xA5\xE6\x9C\xAC\tx", 4,
+                   "\xE6\x97\xA5\xE6\x9C\xAC  x"},
+        ExpandCase{"four byte character", "\xF0\x9F\x98\x80\tx", 3, "\xF0\x9F\x98\x80  x"},
+        ExpandCase{"combining mark is a character of its own", "e\xCC\x81\tx", 4, "e\xCC\x81  x"},
+        ExpandCase{"invalid bytes are a column each", "\xFF\xFE\tx", 4, "\xFF\xFE  x"},
+        ExpandCase{"ascii as before", "abcd\tx", 3, "abcd  x"}),
+    [](const auto& info) { return test::testName(info.param.name); });
+
+TEST(ExpandTabsUtf8, WindowsTextCountsTheSameBytesAsColumns) {
+    std::array<char, kExpandedLineCapacity + 1> out;
+    const std::size_t length = expandTabs("\xC3\xA9\tx", 4, out, TextEncoding::Windows1252);
+    EXPECT_EQ(std::string(out.data(), length), "\xC3\xA9  x");
+}
+
+TEST(ExpandTabsUtf8, ACharacterThatDoesNotFitIsDroppedWhole) {
+    std::array<char, 12> out;
+    out.fill('#');
+    // Room for 7 bytes: "ab", two blanks, one 3-byte character; the next would need 3 more.
+    const std::size_t length = expandTabs("ab\t\xE6\x97\xA5\xE6\x9C\xAC", 4,
+                                          std::span<char>(out.data(), 8), TextEncoding::Utf8);
+    EXPECT_EQ(std::string(out.data(), length), "ab  \xE6\x97\xA5");
+    EXPECT_EQ(out[length], '\0');
+    EXPECT_EQ(std::string(out.data() + 8, 4), "####");
+}
+
 TEST(ExpandTabsCapacity, WorstRawLineAtStopEightFits) {
     std::string raw(498, '\t');
     raw += 'x';

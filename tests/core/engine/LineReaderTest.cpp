@@ -25,17 +25,22 @@ struct ReadResult {
     std::vector<ReadLine> lines;
     LineReader::Status status;
     std::uint64_t consumed = 0;
+    TextEncoding encoding = TextEncoding::Windows1252;  ///< the reader's at the end
+    std::size_t skipped = 0;
 };
 
-ReadResult readAll(const std::string& bytes, ChunkInspector* inspector = nullptr) {
+ReadResult readAll(const std::string& bytes, ChunkInspector* inspector = nullptr,
+                   EncodingSetting setting = EncodingSetting::Windows1252) {
     MemorySource source(bytes);
-    LineReader reader(source, inspector);
+    LineReader reader(source, inspector, setting);
     ReadResult result;
     SourceLine line;
     while ((result.status = reader.next(line)) == LineReader::Status::Line) {
         result.lines.push_back({std::string(line.text), line.terminators});
         result.consumed += line.consumed;
     }
+    result.encoding = reader.encoding();
+    result.skipped = reader.skipped();
     return result;
 }
 
@@ -108,6 +113,171 @@ INSTANTIATE_TEST_SUITE_P(
                    {{std::string(300, 'a'), 1}, {std::string(300, 'b'), 1}}}),
     [](const auto& info) { return test::testName(info.param.name); });
 
+std::string repeat(std::string_view text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+const std::string kEmoji = "\xF0\x9F\x98\x80";  // 4 bytes
+const std::string kSun = "\xE6\x97\xA5";        // 3 bytes
+const std::string kEAcute = "\xC3\xA9";         // 2 bytes
+
+// The same rules in characters: a UTF-8 line of 499 characters fits
+// whatever their bytes, one of 500 does not, and no character is cut.
+class LineReaderUtf8Test : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(LineReaderUtf8Test, CutsLinesOfCharacters) {
+    const ReaderCase& c = GetParam();
+    ReadResult result = readAll(c.bytes, nullptr, EncodingSetting::Utf8);
+    EXPECT_EQ(result.lines, c.lines);
+    EXPECT_EQ(result.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, LineReaderUtf8Test,
+    ::testing::Values(
+        ReaderCase{"499 four-byte characters and lf",
+                   repeat(kEmoji, 499) + "\n",
+                   {{repeat(kEmoji, 499), 1}}},
+        ReaderCase{"500 four-byte characters and lf are too long",
+                   "ok\n" + repeat(kEmoji, 500) + "\n",
+                   {{"ok", 1}},
+                   S::LineTooLong},
+        ReaderCase{"500 two-byte characters without lf", repeat(kEAcute, 500), {}, S::LineTooLong},
+        ReaderCase{"499 two-byte characters without terminator",
+                   repeat(kEAcute, 499),
+                   {{repeat(kEAcute, 499), 2}}},
+        ReaderCase{"lines of three-byte characters cross chunks whole",
+                   repeat(repeat(kSun, 120) + "\r\n", 9),
+                   std::vector<ReadLine>(9, ReadLine{repeat(kSun, 120), 2})},
+        ReaderCase{"each invalid byte is a character",
+                   std::string(499, '\xFF') + "\n" + std::string(500, '\x80'),
+                   {{std::string(499, '\xFF'), 1}},
+                   S::LineTooLong},
+        ReaderCase{"a sequence cut by the end of the source is kept",
+                   "ab" + kSun.substr(0, 2),
+                   {{"ab" + kSun.substr(0, 2), 2}}},
+        ReaderCase{"a bare byte-order mark is no line", "\xEF\xBB\xBF", {}},
+        ReaderCase{"a byte-order mark later is a character",
+                   "a\n\xEF\xBB\xBF\n",
+                   {{"a", 1}, {"\xEF\xBB\xBF", 1}}}),
+    [](const auto& info) { return test::testName(info.param.name); });
+
+TEST(LineReaderUtf8, WindowsTextCountsBytesWhereUtf8CountsCharacters) {
+    const std::string line = repeat(kEAcute, 300) + "\n";  // 300 characters, 601 bytes
+    EXPECT_EQ(readAll(line, nullptr, EncodingSetting::Windows1252).status, S::LineTooLong);
+    const ReadResult utf8 = readAll(line, nullptr, EncodingSetting::Utf8);
+    EXPECT_EQ(utf8.status, S::End);
+    EXPECT_EQ(utf8.consumed, line.size());
+}
+
+TEST(LineReaderUtf8, StartsAfterAByteOrderMark) {
+    for (const EncodingSetting setting : {EncodingSetting::Utf8, EncodingSetting::Auto}) {
+        const ReadResult result = readAll("\xEF\xBB\xBF" + kEAcute + "\r\nb\n", nullptr, setting);
+        EXPECT_EQ(result.lines, (std::vector<ReadLine>{{kEAcute, 2}, {"b", 1}}));
+        EXPECT_EQ(result.consumed, 6u);  // the mark is not a line's
+        EXPECT_EQ(result.skipped, 3u);
+    }
+    // Read byte for byte, the mark is text.
+    const ReadResult bytes = readAll("\xEF\xBB\xBF" + kEAcute + "\r\n");
+    EXPECT_EQ(bytes.lines, (std::vector<ReadLine>{{"\xEF\xBB\xBF" + kEAcute, 2}}));
+    EXPECT_EQ(bytes.skipped, 0u);
+}
+
+TEST(LineReaderUtf8, LongSourceComesBackWholeAndInOrder) {
+    // Lines of every length from 0 to 499 characters, mixed widths, so that
+    // chunk ends fall everywhere.
+    std::string bytes;
+    std::vector<ReadLine> expected;
+    const std::string pieces[] = {"a", kEAcute, kSun, kEmoji};
+    for (std::size_t length = 0; length < 500; length += 7) {
+        std::string text;
+        for (std::size_t k = 0; k < length; ++k) {
+            text += pieces[(k + length) % 4];
+        }
+        bytes += text + "\n";
+        expected.push_back({text, 1});
+    }
+    for (const EncodingSetting setting : {EncodingSetting::Utf8, EncodingSetting::Auto}) {
+        const ReadResult result = readAll(bytes, nullptr, setting);
+        EXPECT_EQ(result.status, S::End);
+        EXPECT_EQ(result.lines, expected);
+        EXPECT_EQ(result.consumed, bytes.size());
+        EXPECT_EQ(result.encoding, TextEncoding::Utf8);
+    }
+}
+
+/// Records what it sees with the encoding of each chunk.
+class EncodingInspector : public ChunkInspector {
+public:
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding encoding) override {
+        chunks.emplace_back(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                            encoding);
+        return true;
+    }
+    std::vector<std::pair<std::string, TextEncoding>> chunks;
+};
+
+std::string asciiLines(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "int line_" + std::to_string(i) + ";\n";
+    }
+    return text;
+}
+
+TEST(LineReaderAuto, AsciiLinesReadAsBytesUntilTheFirstCharacterBeyond) {
+    // A UTF-8 line of 300 characters (600 bytes) after 2 KB of ASCII: as
+    // Windows-1252 it would be too long, as UTF-8 it is not.
+    const std::string ascii = asciiLines(150);
+    const std::string text = ascii + repeat(kEAcute, 300) + "\n" + "end\n";
+    EncodingInspector inspector;
+    const ReadResult result = readAll(text, &inspector, EncodingSetting::Auto);
+    EXPECT_EQ(result.status, S::End);
+    EXPECT_EQ(result.encoding, TextEncoding::Utf8);
+    ASSERT_EQ(result.lines.size(), 152u);
+    EXPECT_EQ(result.lines[150], (ReadLine{repeat(kEAcute, 300), 1}));
+    EXPECT_EQ(result.consumed, text.size());
+    // Chunks read before the letters were inspected as bytes, the rest as
+    // UTF-8 (from the first whose 500 bytes reach a letter), and together they
+    // are the source once.
+    std::string seen;
+    ASSERT_GE(inspector.chunks.size(), 2u);
+    for (const auto& [chunk, encoding] : inspector.chunks) {
+        EXPECT_EQ(encoding, seen.size() + LineReader::kChunkSize > ascii.size()
+                                ? TextEncoding::Utf8
+                                : TextEncoding::Windows1252)
+            << "chunk at " << seen.size();
+        seen += chunk;
+    }
+    EXPECT_EQ(seen, text);
+    EXPECT_EQ(inspector.chunks.front().second, TextEncoding::Windows1252);
+}
+
+TEST(LineReaderAuto, InvalidUtf8AfterwardsKeepsTheWholeSourceBytes) {
+    const std::string text = asciiLines(150) + kEAcute + "\n" + repeat("x", 100) + "\xFF\n";
+    const ReadResult result = readAll(text, nullptr, EncodingSetting::Auto);
+    EXPECT_EQ(result.status, S::End);
+    EXPECT_EQ(result.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(result.lines[150], (ReadLine{kEAcute, 1}));
+    EXPECT_EQ(result.consumed, text.size());
+    // Bytes count: the same 300 letters are too long.
+    EXPECT_EQ(
+        readAll(asciiLines(10) + repeat(kEAcute, 300) + "\xFF\n", nullptr, EncodingSetting::Auto)
+            .status,
+        S::LineTooLong);
+}
+
+TEST(LineReaderAuto, AsciiSourceStaysWindows1252) {
+    const ReadResult result = readAll(asciiLines(500), nullptr, EncodingSetting::Auto);
+    EXPECT_EQ(result.status, S::End);
+    EXPECT_EQ(result.encoding, TextEncoding::Windows1252);
+    EXPECT_EQ(result.lines.size(), 500u);
+}
+
 TEST(LineReaderSizes, SourceOfExactlyOneFullChunkEndsWithoutExtraLine) {
     ReadResult result = readAll(std::string(499, 'x') + "\n");
     ASSERT_EQ(result.lines.size(), 1u);
@@ -123,7 +293,7 @@ TEST(LineReaderSizes, ConsumedCountsTerminatorsAndAppendedBytes) {
 /// Sees every byte once, in order, and can stop at a given byte.
 class RecordingInspector : public ChunkInspector {
 public:
-    bool inspect(std::span<const unsigned char> bytes) override {
+    bool inspect(std::span<const unsigned char> bytes, TextEncoding) override {
         ++chunks;
         for (unsigned char b : bytes) {
             seen += static_cast<char>(b);

@@ -115,6 +115,76 @@ INSTANTIATE_TEST_SUITE_P(
                  "text 250,513 left/bottom 400 [250,461,2200,513] b"}}),
     [](const auto& info) { return test::testName(info.param.name); });
 
+/// The body text operations of a trace: their text and advances.
+std::vector<std::pair<std::string, std::vector<int>>> bodyRuns(const std::string& trace) {
+    std::vector<std::pair<std::string, std::vector<int>>> runs;
+    for (const auto& op : test::traceOps(trace)) {
+        if (op["op"] == "text" && op["valign"] == "bottom") {
+            runs.emplace_back(op["text"], op["adv"].get<std::vector<int>>());
+        }
+    }
+    return runs;
+}
+
+std::string repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+const std::string kSun = "\xE6\x97\xA5";  // wide: two cells of 25
+
+TEST(PageLayoutUtf8, RowsBreakBetweenCharactersByTheirWidths) {
+    LayoutRun run;
+    run.language = LanguageId::Generic;
+    run.encoding = TextEncoding::Utf8;
+    // 1950 units of body: 38 wide characters fit (38 x 50 = 1900, one more is 1950 + 250 > 2199).
+    const auto runs = bodyRuns(run.print({repeat(kSun, 40), "ab " + repeat(kSun, 38) + "c"}));
+    using Run = std::pair<std::string, std::vector<int>>;
+    EXPECT_EQ(runs, (std::vector<Run>{
+                        {repeat(kSun, 38), std::vector<int>(38, 50)},
+                        {repeat(kSun, 2), std::vector<int>(2, 50)},
+                        // After "ab " only 37 fit: the row breaks at the blank.
+                        {"ab ", std::vector<int>(3, 25)},
+                        {repeat(kSun, 38) + "c",
+                         [] {
+                             std::vector<int> adv(38, 50);
+                             adv.push_back(25);
+                             return adv;
+                         }()},
+                    }));
+}
+
+TEST(PageLayoutUtf8, ACharacterWiderThanTheBodyPrintsAloneAndWhole) {
+    LayoutRun run;
+    run.language = LanguageId::Generic;
+    run.encoding = TextEncoding::Utf8;
+    run.settings.RightMargin = 7.46;  // a body of 12 units
+    const auto runs = bodyRuns(run.print({kSun + "\xC3\xA9" + kSun}));
+    using Run = std::pair<std::string, std::vector<int>>;
+    EXPECT_EQ(runs, (std::vector<Run>{{kSun, {50}}, {"\xC3\xA9", {25}}, {kSun, {50}}}));
+}
+
+TEST(PageLayoutUtf8, CommentsOfAnyScriptPrintInTheCommentFont) {
+    LayoutRun run;
+    run.encoding = TextEncoding::Utf8;
+    const std::string trace = run.print({"x; // \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81"});
+    const auto ops = test::traceOps(trace);
+    std::vector<std::pair<int, std::string>> fonts;
+    for (const auto& op : ops) {
+        if (op["op"] == "text" && op["valign"] == "bottom") {
+            fonts.emplace_back(op["font"]["weight"], op["text"]);
+        }
+    }
+    // Right-to-left letters are printed in the order they are stored; the
+    // combining mark takes no cell of its own.
+    EXPECT_EQ(fonts, (std::vector<std::pair<int, std::string>>{
+                         {400, "x; "}, {700, "// \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D e\xCC\x81"}}));
+    EXPECT_EQ(ops[8]["adv"], nlohmann::json({25, 25, 25, 25, 25, 25, 25, 25, 25, 0}));
+}
+
 TEST(PageLayout, TallCommentFontRaisesOnlyRowsWithComments) {
     LayoutRun run;
     run.settings.BoldFont.Points = 14;  // height -58: cell 72, 34 a character

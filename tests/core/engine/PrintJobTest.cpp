@@ -13,6 +13,7 @@
 #include "support/JobHarness.h"
 #include "support/Process.h"
 #include "support/TestNames.h"
+#include "support/TraceReader.h"
 
 namespace corvena {
 namespace {
@@ -269,6 +270,97 @@ TEST_F(PrintJobTest, NoPrinterOrNoFontsMeansPrinterUnavailable) {
     EXPECT_EQ(h.messages.shown.back().helpTopic, 170);
 }
 
+/// The body text operations of the trace, as their characters in UTF-8.
+std::vector<std::string> bodyCharacters(const JobHarness& h) {
+    std::vector<std::string> texts;
+    for (const auto& op : test::traceOps(h.printer.sink.text)) {
+        if (op["op"] == "text" && op["valign"] == "bottom") {
+            texts.push_back(op["text"]);
+        }
+    }
+    return texts;
+}
+
+const std::string kEAcute = "\xC3\xA9";
+const std::string kSun = "\xE6\x97\xA5";
+
+TEST_F(PrintJobTest, Utf8FilePrintsItsCharactersUnderItsUtf8Name) {
+    const std::string name = "caf" + kEAcute + ".c";
+    EXPECT_EQ(h.print(file(name, "/* d" + kEAcute + "j\xC3\xA0 " + kSun + " */\nint x;\n")),
+              PrintJobResult::Printed);
+    const auto ops = test::traceOps(h.printer.sink.text);
+    EXPECT_EQ(ops[0]["name"], name);
+    EXPECT_EQ(ops[2]["text"], name);  // the title
+    EXPECT_EQ(bodyCharacters(h),
+              (std::vector<std::string>{"/* d" + kEAcute + "j\xC3\xA0 " + kSun + " */", "int x;"}));
+    EXPECT_EQ(ops[7]["adv"], nlohmann::json({25, 25, 25, 25, 25, 25, 25, 25, 50, 25, 25, 25}));
+    EXPECT_TRUE(h.dialogs.opened.empty());
+    EXPECT_EQ(h.progress.percents.back(), 100u);
+}
+
+TEST_F(PrintJobTest, ByteOrderMarkIsDroppedAndCountsAsRead) {
+    EXPECT_EQ(h.print(file("b.c", "\xEF\xBB\xBF" + kEAcute + "\r\n")), PrintJobResult::Printed);
+    EXPECT_EQ(bodyCharacters(h), std::vector<std::string>{kEAcute});
+    EXPECT_EQ(h.progress.percents, (std::vector<unsigned>{0, 100}));
+}
+
+TEST_F(PrintJobTest, ByteOrderMarkAloneIsAnEmptySource) {
+    EXPECT_EQ(h.print(file("b.c", "\xEF\xBB\xBF")), PrintJobResult::Printed);
+    EXPECT_TRUE(bodyCharacters(h).empty());
+    EXPECT_EQ(h.ops().back(), "enddoc");
+}
+
+TEST_F(PrintJobTest, Utf8ControlIsAskedAboutByItsNumber) {
+    h.dialogs.turns.push_back(test::answerWarning(753, 6));
+    EXPECT_EQ(h.print(file("c.c", kEAcute + "\xC2\x85" + kSun + "\n")), PrintJobResult::Printed);
+    ASSERT_EQ(h.dialogs.lastControls.size(), 1u);
+    EXPECT_EQ(h.dialogs.lastControls[0].text(754).substr(0, 70),
+              "Source file might be binary (non-text).  Character found is ASCII 133.");
+}
+
+TEST_F(PrintJobTest, Windows1252SettingReadsTheSameFileByteForByte) {
+    h.settings.Encoding = EncodingSetting::Windows1252;
+    h.dialogs.turns.push_back(test::answerWarning(753, 6));
+    EXPECT_EQ(h.print(file("w.c", kEAcute + "\n")), PrintJobResult::Printed);
+    EXPECT_EQ(h.dialogs.lastControls[0].text(754).substr(0, 70),
+              "Source file might be binary (non-text).  Character found is ASCII 195.");
+    EXPECT_EQ(bodyCharacters(h), std::vector<std::string>{"\xC3\x83\xC2\xA9"});
+}
+
+TEST_F(PrintJobTest, InvalidUtf8FileIsAWindowsFileUnderAuto) {
+    h.dialogs.turns.push_back(test::answerWarning(753, 6));
+    EXPECT_EQ(h.print(file("i.c", kEAcute + " caf\xE9\n")), PrintJobResult::Printed);
+    EXPECT_EQ(h.dialogs.lastControls[0].text(754).substr(0, 70),
+              "Source file might be binary (non-text).  Character found is ASCII 195.");
+    EXPECT_EQ(bodyCharacters(h), std::vector<std::string>{"\xC3\x83\xC2\xA9 caf\xC3\xA9"});
+}
+
+TEST_F(PrintJobTest, Utf8DocumentNameIsCutAfterItsThirty) {
+    std::string name;
+    for (int i = 0; i < 40; ++i) {
+        name += kEAcute;
+    }
+    EXPECT_EQ(h.print(file(name + ".c", "x\n")), PrintJobResult::Printed);
+    EXPECT_EQ(test::traceOps(h.printer.sink.text)[0]["name"], name.substr(0, 62));
+    EXPECT_EQ(documentNameFor(name), name.substr(0, 62));
+    EXPECT_EQ(documentNameFor(std::string(40, '\xE9')), std::string(31, '\xE9'));
+}
+
+TEST_F(PrintJobTest, Utf8BasicSourceIsSavedAsTextUnlessItHoldsAControl) {
+    // Sequences cross the 500-byte pieces the check reads.
+    std::string text = "10 REM ";
+    while (text.size() < 1200) {
+        text += kSun;
+    }
+    text += "\r\n";
+    EXPECT_EQ(h.print(file("OK.BAS", text)), PrintJobResult::Printed);
+    EXPECT_TRUE(h.messages.shown.empty());
+    EXPECT_EQ(h.print(file("C1.BAS", "10 PRINT \"" + kEAcute + "\xC2\x9B\"\r\n")),
+              PrintJobResult::FileUnavailable);
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_EQ(h.messages.shown[0].helpTopic, 130);
+}
+
 class PrintJobClipboard : public PrintJobTest {
 protected:
     PrintJobClipboard() {
@@ -290,6 +382,23 @@ TEST_F(PrintJobClipboard, PrintsThePrivateCopyWithTheDescriptionAndToday) {
     EXPECT_TRUE(contains(ops, "text 2199,250 right/top 700 [250,250,2200,302] 12-Dec-2026"));
     EXPECT_EQ(bodyTexts(ops), (std::vector<std::string>{"x := 1; ", "{ note }"}));
     EXPECT_FALSE(h.clipboard.isOpen);
+}
+
+TEST_F(PrintJobClipboard, UnicodeTextKeepsItsCharactersUnlessWindows1252IsSet) {
+    h.clipboard.text = "x := '" + kEAcute + kSun + "';";
+    h.clipboardState.checksum = clipboardChecksum(h.clipboard.text);
+    EXPECT_EQ(h.print(clip()), PrintJobResult::Printed);
+    EXPECT_EQ(bodyCharacters(h), std::vector<std::string>{"x := '" + kEAcute + kSun + "';"});
+    EXPECT_TRUE(h.dialogs.opened.empty());
+
+    h.printer.sink.text.clear();
+    h.settings.Encoding = EncodingSetting::Windows1252;
+    h.dialogs.turns.push_back(test::answerWarning(753, 6));
+    EXPECT_EQ(h.print(clip()), PrintJobResult::Printed);
+    // Byte E9 for the letter, "?" for the character Windows-1252 lacks.
+    EXPECT_EQ(bodyCharacters(h), std::vector<std::string>{"x := '" + kEAcute + "?';"});
+    EXPECT_EQ(h.dialogs.lastControls.back().text(754).substr(0, 70),
+              "Source file might be binary (non-text).  Character found is ASCII 233.");
 }
 
 TEST_F(PrintJobClipboard, TextStopsAtTheFirstNul) {

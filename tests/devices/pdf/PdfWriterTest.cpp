@@ -41,78 +41,100 @@ std::shared_ptr<const TrueTypeFont> loadFont(const std::string& file) {
     return font;
 }
 
-/// Liberation Mono at 83 device units with the program's 50-unit advances
-/// (the font's own would be 49.8); mapAscii() fills in the glyphs.
+/// Liberation Mono at 83 device units; the glyphs are placed with the
+/// program's 50-unit advances (the font's own would be 49.8).
 std::shared_ptr<PdfFont> monoFont(bool bold) {
     auto font = std::make_shared<PdfFont>();
     font->program = loadFont(bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf");
     font->name = bold ? "Liberation Mono-Bold" : "Liberation Mono-Regular";
     font->size = 83;
     font->bold = bold;
-    for (int code = 0; code < 256; ++code) {
-        font->widths[static_cast<std::size_t>(code)] = 50;
-        font->unicode[static_cast<std::size_t>(code)] = static_cast<char32_t>(code);
-    }
     return font;
 }
 
-/// Gives glyph numbers from the font file's own character map, so the text
-/// comes out of the PDF as it went in.
-void mapAscii(PdfFont& font, const std::string& file) {
-    const std::string bytes = test::readFile("/usr/share/fonts/truetype/liberation2/" + file);
-    const auto tables = test::readFontTables(bytes);
-    ASSERT_TRUE(tables.has_value());
-    const std::string& cmap = tables->at("cmap");
-    // The format 4 subtable for Unicode BMP (platform 3, encoding 1).
-    const std::size_t count = test::bigEndian(cmap, 2, 2);
-    std::size_t subtable = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t entry = 4 + 8 * k;
-        if (test::bigEndian(cmap, entry, 2) == 3 && test::bigEndian(cmap, entry + 2, 2) == 1) {
-            subtable = test::bigEndian(cmap, entry + 4, 4);
+/// The font file's own glyph numbers for characters of the Basic
+/// Multilingual Plane (its format 4 character map), so that what is drawn
+/// is what the text says.
+class CharacterMap {
+public:
+    explicit CharacterMap(const std::string& file) {
+        const std::string bytes = test::readFile("/usr/share/fonts/truetype/liberation2/" + file);
+        const auto tables = test::readFontTables(bytes);
+        EXPECT_TRUE(tables.has_value()) << file;
+        if (tables) {
+            m_cmap = tables->at("cmap");
         }
+        // The format 4 subtable for Unicode BMP (platform 3, encoding 1).
+        const std::size_t count = m_cmap.empty() ? 0 : test::bigEndian(m_cmap, 2, 2);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t entry = 4 + 8 * k;
+            if (test::bigEndian(m_cmap, entry, 2) == 3 &&
+                test::bigEndian(m_cmap, entry + 2, 2) == 1) {
+                m_subtable = test::bigEndian(m_cmap, entry + 4, 4);
+            }
+        }
+        EXPECT_NE(m_subtable, 0u) << file;
+        EXPECT_EQ(m_subtable == 0 ? 4u : test::bigEndian(m_cmap, m_subtable, 2), 4u) << file;
     }
-    ASSERT_NE(subtable, 0u);
-    ASSERT_EQ(test::bigEndian(cmap, subtable, 2), 4u);
-    const std::size_t segments = test::bigEndian(cmap, subtable + 6, 2) / 2;
-    const std::size_t ends = subtable + 14;
-    const std::size_t starts = ends + 2 * segments + 2;
-    const std::size_t deltas = starts + 2 * segments;
-    const std::size_t rangeOffsets = deltas + 2 * segments;
-    for (unsigned code = 32; code < 127; ++code) {
+
+    /// 0 for a character the font lacks.
+    std::uint16_t glyph(char32_t code) const {
+        if (m_subtable == 0 || code > 0xFFFF) {
+            return 0;
+        }
+        const std::size_t segments = test::bigEndian(m_cmap, m_subtable + 6, 2) / 2;
+        const std::size_t ends = m_subtable + 14;
+        const std::size_t starts = ends + 2 * segments + 2;
+        const std::size_t deltas = starts + 2 * segments;
+        const std::size_t rangeOffsets = deltas + 2 * segments;
         for (std::size_t s = 0; s < segments; ++s) {
-            const auto end = test::bigEndian(cmap, ends + 2 * s, 2);
-            const auto start = test::bigEndian(cmap, starts + 2 * s, 2);
+            const auto end = test::bigEndian(m_cmap, ends + 2 * s, 2);
+            const auto start = test::bigEndian(m_cmap, starts + 2 * s, 2);
             if (code > end || code < start) {
                 continue;
             }
-            const auto delta = test::bigEndian(cmap, deltas + 2 * s, 2);
-            const auto rangeOffset = test::bigEndian(cmap, rangeOffsets + 2 * s, 2);
-            unsigned glyph = 0;
+            const auto delta = test::bigEndian(m_cmap, deltas + 2 * s, 2);
+            const auto rangeOffset = test::bigEndian(m_cmap, rangeOffsets + 2 * s, 2);
             if (rangeOffset == 0) {
-                glyph = (code + delta) & 0xFFFF;
-            } else {
-                const std::size_t at = rangeOffsets + 2 * s + rangeOffset + 2 * (code - start);
-                glyph = test::bigEndian(cmap, at, 2);
-                if (glyph != 0) {
-                    glyph = (glyph + delta) & 0xFFFF;
-                }
+                return static_cast<std::uint16_t>((code + delta) & 0xFFFF);
             }
-            font.glyphs[code] = static_cast<std::uint16_t>(glyph);
-            break;
+            const std::size_t at = rangeOffsets + 2 * s + rangeOffset + 2 * (code - start);
+            const unsigned glyph = test::bigEndian(m_cmap, at, 2);
+            return static_cast<std::uint16_t>(glyph == 0 ? 0 : (glyph + delta) & 0xFFFF);
         }
+        return 0;
     }
+
+private:
+    std::string m_cmap;
+    std::size_t m_subtable = 0;
+};
+
+const CharacterMap& regularMap() {
+    static const CharacterMap map("LiberationMono-Regular.ttf");
+    return map;
 }
 
-std::vector<PdfGlyphPlacement> placed(const std::string& text, int x, int advance = 50) {
+const CharacterMap& boldMap() {
+    static const CharacterMap map("LiberationMono-Bold.ttf");
+    return map;
+}
+
+/// The glyphs of the text at `advance` apart from x, blanks left out.
+std::vector<PdfGlyphPlacement> placed(std::u32string_view text, int x, int advance = 50,
+                                      const CharacterMap& map = regularMap()) {
     std::vector<PdfGlyphPlacement> glyphs;
-    for (const char c : text) {
-        if (c != ' ') {
-            glyphs.push_back({static_cast<std::uint8_t>(c), x});
+    for (const char32_t c : text) {
+        if (c != U' ') {
+            glyphs.push_back({map.glyph(c), x, 50, c});
         }
         x += advance;
     }
     return glyphs;
+}
+
+std::vector<PdfGlyphPlacement> placedBold(std::u32string_view text, int x) {
+    return placed(text, x, 50, boldMap());
 }
 
 /// A sink that keeps every byte.
@@ -230,8 +252,6 @@ protected:
     void SetUp() override {
         m_regular = monoFont(false);
         m_bold = monoFont(true);
-        mapAscii(*m_regular, "LiberationMono-Regular.ttf");
-        mapAscii(*m_bold, "LiberationMono-Bold.ttf");
     }
 
     PdfDocumentInfo info() const {
@@ -249,12 +269,12 @@ protected:
         std::string bytes;
         PdfWriter writer(sink ? sink : collect(bytes), info());
         writer.beginPage(kPageWidth, kPageHeight);
-        writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
-        writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
+        writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
+        writer.showGlyphs(m_bold, 700, placedBold(U"/* says hello */", 600));
         writer.endPage();
         writer.beginPage(kPageWidth, kPageHeight);
         writer.line(600, 500.5, 4500, 500.5);
-        writer.showGlyphs(m_regular, 600, placed("return 0;", 600));
+        writer.showGlyphs(m_regular, 600, placed(U"return 0;", 600));
         const bool ok = writer.finish();
         if (finished != nullptr) {
             *finished = ok;
@@ -267,7 +287,7 @@ protected:
         std::string bytes;
         PdfWriter writer(collect(bytes), info(), firstOffset);
         writer.beginPage(kPageWidth, kPageHeight);
-        writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+        writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
         EXPECT_TRUE(writer.finish());
         return bytes;
     }
@@ -315,10 +335,10 @@ TEST_F(PdfWriterTest, GlyphsSitAtTheGivenDevicePositions) {
     std::string bytes;
     PdfWriter writer(collect(bytes), info());
     writer.beginPage(kPageWidth, kPageHeight);
-    std::vector<PdfGlyphPlacement> glyphs = placed("a  b", 1000);
-    glyphs.push_back({'c', 1437});
+    std::vector<PdfGlyphPlacement> glyphs = placed(U"a  b", 1000);
+    glyphs.push_back({regularMap().glyph(U'c'), 1437, 50, U'c'});
     writer.showGlyphs(m_regular, 2000, glyphs);
-    writer.showGlyphs(m_bold, 3000, placed("dd", 333));
+    writer.showGlyphs(m_bold, 3000, placedBold(U"dd", 333));
     ASSERT_TRUE(writer.finish());
 
     const auto boxes = test::runTool({"pdftotext", "-bbox", saved(bytes), "-"});
@@ -341,6 +361,41 @@ TEST_F(PdfWriterTest, GlyphsSitAtTheGivenDevicePositions) {
     for (const auto& [word, left] : expected) {
         EXPECT_NEAR(lefts[word], left, 0.5) << word;
     }
+}
+
+TEST_F(PdfWriterTest, EveryGlyphMapsBackToItsCharacterBeyondTheFirst256) {
+    std::string bytes;
+    PdfWriter writer(collect(bytes), info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    // Greek and Cyrillic from the font's own glyphs.
+    writer.showGlyphs(m_regular, 600, placed(U"\u039A\u03B1\u03BB\u03CE \u0416\u044C", 600));
+    std::vector<PdfGlyphPlacement> glyphs = placed(U"A", 600);
+    // Glyph 0, the box, stands for two characters the font lacks, and the
+    // glyph of "A" also for the Greek capital alpha, as fonts often draw
+    // both alike: each keeps its own character.
+    glyphs.push_back({0, 650, 50, U'\u65E5'});
+    glyphs.push_back({0, 700, 50, U'\U0001F600'});
+    glyphs.push_back({regularMap().glyph(U'A'), 750, 50, U'\u0391'});
+    glyphs.push_back({0, 800, 50, U'\u65E5'});
+    writer.showGlyphs(m_regular, 700, glyphs);
+    ASSERT_TRUE(writer.finish());
+    EXPECT_NE(regularMap().glyph(U'\u039A'), 0) << "the font has Greek";
+
+    const std::string pdf = saved(bytes);
+    const auto check = test::runTool({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+    const auto text = test::runTool({"pdftotext", "-layout", pdf, "-"});
+    EXPECT_NE(text.out.find("\u039A\u03B1\u03BB\u03CE \u0416\u044C"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("A\u65E5\U0001F600\u0391\u65E5"), std::string::npos) << text.out;
+    // The codes past the glyphs lead to their glyphs through a map of their own.
+    EXPECT_NE(bytes.find("/CIDToGIDMap "), std::string::npos);
+}
+
+TEST_F(PdfWriterTest, FontsWithoutSharedGlyphsKeepTheIdentityMap) {
+    const std::string bytes = twoPages({});
+    EXPECT_EQ(bytes.find("/CIDToGIDMap "), std::string::npos);
+    EXPECT_NE(bytes.find("/CIDToGIDMap/Identity"), std::string::npos);
 }
 
 TEST_F(PdfWriterTest, SameInputGivesTheSameBytes) {
@@ -369,7 +424,7 @@ TEST_F(PdfWriterTest, FailureAtAPageShowsAtThatPage) {
         },
         info());
     writer.beginPage(kPageWidth, kPageHeight);
-    writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+    writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
     EXPECT_FALSE(writer.endPage());
     EXPECT_TRUE(writer.failed());
     EXPECT_FALSE(writer.finish());
@@ -413,7 +468,7 @@ void PrintTo(const DrawnNumber& row, std::ostream* out) {
 void showInSize(PdfWriter& writer, const PdfFont& regular, double size) {
     auto font = std::make_shared<PdfFont>(regular);
     font->size = size;
-    writer.showGlyphs(font, 600, placed("a  b", 600));
+    writer.showGlyphs(font, 600, placed(U"a  b", 600));
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -448,14 +503,14 @@ TEST_P(PdfWriterNumbers, BadNumberFailsTheDocumentAndNothingMoreIsSent) {
         std::string bytes;
         PdfWriter writer(collect(bytes), info());
         writer.beginPage(kPageWidth, kPageHeight);
-        writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+        writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
         ASSERT_TRUE(writer.endPage());
         writer.beginPage(kPageWidth, kPageHeight);
         GetParam().draw(writer, *m_regular, bad ? GetParam().bad : GetParam().good);
         EXPECT_EQ(writer.failed(), bad);
         const std::string sent = bytes;
         // The rest of the document: all refused once failed.
-        writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
+        writer.showGlyphs(m_bold, 700, placedBold(U"/* says hello */", 600));
         writer.line(600, 800, 4500, 800);
         EXPECT_EQ(writer.endPage(), !bad);
         EXPECT_EQ(writer.finish(), !bad);
@@ -480,7 +535,7 @@ TEST_F(PdfWriterTest, WidthsPastAnyNumberFailTheDocumentAtFinish) {
     writer.beginPage(kPageWidth, kPageHeight);
     auto tiny = std::make_shared<PdfFont>(*m_regular);
     tiny->size = 1e-12;
-    writer.showGlyphs(tiny, 600, placed("ab", 600));
+    writer.showGlyphs(tiny, 600, placed(U"ab", 600));
     EXPECT_TRUE(writer.endPage());
     const std::string sent = bytes;
     EXPECT_FALSE(writer.finish());
@@ -492,14 +547,14 @@ TEST_F(PdfWriterTest, FinishIsRefusedASecondTimeAndSoIsDrawingAfterIt) {
     std::string bytes;
     PdfWriter writer(collect(bytes), info());
     writer.beginPage(kPageWidth, kPageHeight);
-    writer.showGlyphs(m_regular, 600, placed("int main(void)", 600));
+    writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
     ASSERT_TRUE(writer.finish());
     const std::string finished = bytes;
     ASSERT_EQ(finished.substr(finished.size() - 6), "%%EOF\n");
 
     EXPECT_FALSE(writer.finish());
     writer.beginPage(kPageWidth, kPageHeight);
-    writer.showGlyphs(m_bold, 700, placed("/* says hello */", 600));
+    writer.showGlyphs(m_bold, 700, placedBold(U"/* says hello */", 600));
     writer.beginClip(0, 0, 100, 100);
     writer.line(600, 800, 4500, 800);
     writer.fillRect(600, 900, 100, 100);

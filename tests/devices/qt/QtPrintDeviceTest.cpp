@@ -441,6 +441,115 @@ TEST_F(QtPdfTest, Windows1252BytesComeOutAsTheirCharacters) {
     EXPECT_THAT(textLines(pdfText(pdf)), ElementsAre("café € 5 “quoted”"));
 }
 
+// Cells of Courier New at 600 dpi: 50 pixels.
+TEST(QtPrintDeviceUtf8, CharactersTakeTheirCellsInAFixedPitchFont) {
+    QtPrintDevice device(QtPrintDevice::PdfOptions{});
+    device.selectFont(device.createFont(courierNew()));
+    EXPECT_EQ(device.charWidth(U'a'), 50);
+    EXPECT_EQ(device.charWidth(U'\u00E9'), 50);
+    EXPECT_EQ(device.charWidth(U'\u0416'), 50);   // Cyrillic, the font's own
+    EXPECT_EQ(device.charWidth(U'\u65E5'), 100);  // from a fallback face, two cells
+    EXPECT_EQ(device.charWidth(U'\U0001F600'), 100);
+    EXPECT_EQ(device.charWidth(U'\u0301'), 0);       // combining acute
+    EXPECT_EQ(device.charWidth(U'\U0010FFFD'), 50);  // no font has it: the box, one cell
+    device.setTextEncoding(TextEncoding::Utf8);
+    EXPECT_EQ(device.textExtent("a\xC3\xA9\xE6\x97\xA5"
+                                "e\xCC\x81"),
+              50 + 50 + 100 + 50);
+}
+
+TEST(QtPrintDeviceUtf8, ProportionalFontGivesEachFaceItsOwnAdvance) {
+    QtPrintDevice device(QtPrintDevice::PdfOptions{});
+    device.selectFont(device.createFont(arial()));
+    // The ideograph comes from a fallback face with the em as its advance.
+    EXPECT_NEAR(device.charWidth(U'\u65E5'), 83, 1);
+    EXPECT_LT(device.charWidth(U'\u0456'), device.charWidth(U'\u0416'));  // i narrower than Zhe
+}
+
+TEST_F(QtPdfTest, Utf8TextEmbedsTheFallbackFacesAndComesBackAsItsText) {
+    const std::string pdf = m_dir.file("utf8.pdf");
+    auto device = pdfDevice(pdf);
+    const FontHandle regular = device->createFont(courierNew(-83, 400));
+    const FontHandle bold = device->createFont(courierNew(-83, 700));
+    const std::string lines[] = {
+        "/* \xC3\x87"
+        "a va, gar\xC3\xA7on ? */",
+        "// \xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+        "\xD0\x9C\xD0\xB8\xD1\x80",
+        "/* \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E */",
+        "puts(\"\xF0\x9F\x98\x80\");",
+        "box: \xF4\x8F\xBF\xBD \xF4\x8F\xBF\xBC",
+    };
+    writeOnePage(*device, [&](QtPrintDevice& d) {
+        d.setTextEncoding(TextEncoding::Utf8);
+        d.setTextAlign({HorizontalAlign::Left, VerticalAlign::Bottom});
+        int y = 700;
+        for (const std::string& line : lines) {
+            d.selectFont(line[0] == '/' ? bold : regular);
+            d.extTextOut({600, y}, kWholePage, line, {});
+            y += 100;
+        }
+    });
+
+    const auto fonts = run({"pdffonts", pdf});
+    ASSERT_EQ(fonts.exitStatus, 0) << fonts.err;
+    // The print font in two weights, the Japanese face and the emoji's face,
+    // each embedded as a TrueType subset.
+    EXPECT_THAT(fonts.out,
+                testing::ContainsRegex("\\+IPAGothic[^\n]*CID TrueType[^\n]*yes yes yes"))
+        << fonts.out;
+    EXPECT_THAT(fonts.out,
+                testing::ContainsRegex("\\+DejaVuSans[^\n]*CID TrueType[^\n]*yes yes yes"))
+        << fonts.out;
+    EXPECT_EQ(test::splitLines(fonts.out).size(), 2u + 4u) << fonts.out;
+
+    // Every glyph maps back to its character, the boxes of characters no
+    // font has included.
+    EXPECT_THAT(textLines(pdfText(pdf)),
+                ElementsAre(lines[0], lines[1], lines[2], lines[3], lines[4]));
+    const auto check = run({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+}
+
+TEST_F(QtPdfTest, FallbackFacesAlsoDrawThroughQtsOwnEngine) {
+    // The path of system printers: glyph runs through QPainter, one per face.
+    // Qt's engine says each glyph's own width, so text extraction finds a
+    // gap between ideographs set in two cells; and it maps back only
+    // characters of the Basic Multilingual Plane.
+    const std::string pdf = m_dir.file("cff-utf8.pdf");
+    auto device = pdfDevice(pdf);
+    LogicalFont nimbus = courierNew(-83, 400);
+    nimbus.FaceName = "Nimbus Mono PS";
+    device->selectFont(device->createFont(nimbus));
+    writeOnePage(*device, [&](QtPrintDevice& d) {
+        d.setTextEncoding(TextEncoding::Utf8);
+        d.extTextOut({600, 600}, kWholePage, "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", {});
+    });
+    EXPECT_THAT(textLines(pdfText(pdf)), ElementsAre("caf\xC3\xA9 \xE6\x97\xA5 \xE6\x9C\xAC"));
+    const auto fonts = run({"pdffonts", pdf});
+    EXPECT_THAT(fonts.out, HasSubstr("IPAGothic")) << fonts.out;
+    EXPECT_THAT(fonts.out, HasSubstr("NimbusMonoPS")) << fonts.out;
+}
+
+TEST_F(QtPdfTest, WideCharactersSitInTheirCells) {
+    const std::string pdf = m_dir.file("cells.pdf");
+    auto device = pdfDevice(pdf);
+    device->selectFont(device->createFont(courierNew()));
+    // Advances per byte: a character's at its first byte.
+    const std::vector<std::int16_t> advances = {100, 0, 0, 50, 100, 0, 0, 50};
+    writeOnePage(*device, [&](QtPrintDevice& d) {
+        d.setTextEncoding(TextEncoding::Utf8);
+        d.extTextOut({1000, 1000}, kWholePage, "\xE6\x97\xA5 \xE6\x9C\xACx", advances);
+    });
+    const auto found = words(pdf);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].text, "\xE6\x97\xA5");
+    // The ideograph (an em of 83) is centred in its two cells of 50.
+    EXPECT_NEAR(found[0].left, 1000 + 8, 1);
+    EXPECT_EQ(found[1].text, "\xE6\x9C\xACx");
+    EXPECT_NEAR(found[1].left, 1150 + 8, 1);
+}
+
 TEST_F(QtPdfTest, CharactersSitAtTheGivenAdvances) {
     const std::string pdf = m_dir.file("advances.pdf");
     auto device = pdfDevice(pdf);

@@ -96,6 +96,68 @@ TEST(TraceDevice, WritesOneJsonLinePerOperation) {
               "{\"op\":\"enddoc\"}\n");
 }
 
+struct CodePointWidth {
+    char32_t code;
+    int fixed;         ///< em 42: cells of 25
+    int proportional;  ///< em 40
+};
+
+TEST(TraceDevice, CharacterWidthsFollowTheFormulasForCodePoints) {
+    NullTraceSink sink;
+    TraceDevice device(sink);
+    LogicalFont font;
+    font.Height = -42;
+    font.PitchAndFamily = 49;
+    const FontHandle fixed = device.createFont(font);
+    font.Height = -40;
+    font.PitchAndFamily = 2;
+    const FontHandle proportional = device.createFont(font);
+    auto formula = [](long long code) { return static_cast<int>(40 * (30 + code * 7 % 41) / 100); };
+    const CodePointWidth rows[] = {
+        {U'a', 25, formula('a')},
+        {U'\u00E9', 25, formula(0xE9)},
+        {U'\u05E9', 25, formula(0x5E9)},         // Hebrew letter
+        {U'\u0301', 0, formula(0x301)},          // combining acute
+        {U'\u65E5', 50, formula(0x65E5)},        // CJK ideograph
+        {U'\uFF21', 50, formula(0xFF21)},        // fullwidth A
+        {U'\U0001F600', 50, formula(0x1F600)},   // emoji
+        {U'\U0010FFFD', 25, formula(0x10FFFD)},  // private use
+    };
+    for (const CodePointWidth& row : rows) {
+        SCOPED_TRACE(static_cast<unsigned>(row.code));
+        device.selectFont(fixed);
+        EXPECT_EQ(device.charWidth(row.code), row.fixed);
+        device.selectFont(proportional);
+        EXPECT_EQ(device.charWidth(row.code), row.proportional);
+    }
+}
+
+TEST(TraceDevice, Utf8TextIsWrittenAsCharactersWithOneAdvanceEach) {
+    StringTraceSink sink;
+    TraceDevice device(sink);
+    LogicalFont font;
+    font.Height = -42;
+    font.PitchAndFamily = 49;
+    device.selectFont(device.createFont(font));
+    EXPECT_EQ(device.setTextEncoding(TextEncoding::Utf8), TextEncoding::Windows1252);
+    device.startDoc("caf\xC3\xA9.c");
+    device.startPage();
+    const std::string text = "\xC3\xA9\xE6\x97\xA5\xFFx";
+    EXPECT_EQ(device.textExtent(text), 25 + 50 + 25 + 25);
+    const std::int16_t adv[] = {25, 0, 50, 0, 0, 25, 25};
+    device.extTextOut(Point{5, 6}, Rect{5, 0, 9, 6}, text, adv);
+    EXPECT_EQ(device.setTextEncoding(TextEncoding::Windows1252), TextEncoding::Utf8);
+    device.extTextOut(Point{5, 6}, Rect{5, 0, 9, 6}, "\xC3\xA9", {});
+    const std::string trace = sink.text;
+    EXPECT_NE(trace.find("{\"op\":\"startdoc\",\"name\":\"caf\xC3\xA9.c\"}\n"), std::string::npos);
+    // An invalid byte shows as U+FFFD; as Windows-1252 each byte is a character.
+    EXPECT_NE(trace.find("\"text\":\"\xC3\xA9\xE6\x97\xA5\xEF\xBF\xBDx\",\"adv\":[25,50,25,25]}"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("\"text\":\"\xC3\x83\xC2\xA9\",\"adv\":null}"), std::string::npos)
+        << trace;
+}
+
 TEST(TraceDevice, FailsWhereToldTo) {
     NullTraceSink sink;
     TraceFailures failures;
