@@ -146,6 +146,38 @@ TEST_F(PrintCommandTest, ReproducibleRunsGiveIdenticalFiles) {
     EXPECT_EQ(first, test::readFile(dir.file("two/r.c.pdf")));
 }
 
+TEST_F(PrintCommandTest, ReproducibleFilesAreTheSameOnOneCoreAsOnAll) {
+    // Pages are compressed on a second core when there is one; the bytes must
+    // not depend on it, over many pages and a batch of several documents.
+    std::string source;
+    for (int row = 0; row < 2000; ++row) {
+        source += "int value_" + std::to_string(row) + " = " + std::to_string(row * 7919 % 1000) +
+                  "; /* row (" + std::to_string(row) + ") \\ caf\u00e9 */\n";
+    }
+    dir.write("long.c", source);
+    dir.write("short.c", "int s;\n");
+    ::mkdir(dir.file("all").c_str(), 0755);
+    ::mkdir(dir.file("one").c_str(), 0755);
+    const std::vector<std::string> args{"--reproducible", "--today", "2026-01-02", "long.c",
+                                        "short.c"};
+    std::vector<std::string> all{CORVENA_EXE, "print",    "--config", config,
+                                 "--quiet",   "--output", "all"};
+    all.insert(all.end(), args.begin(), args.end());
+    ASSERT_EQ(test::runProcess(all, dir.path()).exitStatus, 0);
+    std::vector<std::string> one{"/usr/bin/taskset", "-c", "0"};
+    one.insert(one.end(), all.begin(), all.end());
+    one[one.size() - args.size() - 1] = "one";
+    const ProcessResult single = test::runProcess(one, dir.path());
+    ASSERT_EQ(single.exitStatus, 0) << single.err;
+    for (const char* name : {"long.c.pdf", "short.c.pdf"}) {
+        const std::string bytes = test::readFile(dir.file(std::string("all/") + name));
+        EXPECT_GT(bytes.size(), 1000u) << name;
+        EXPECT_EQ(bytes, test::readFile(dir.file(std::string("one/") + name))) << name;
+    }
+    const ProcessResult check = test::runTool({"qpdf", "--check", dir.file("all/long.c.pdf")});
+    EXPECT_EQ(check.exitStatus, 0) << check.out;
+}
+
 TEST_F(PrintCommandTest, AMissingOutputFolderIsMadeWithItsParents) {
     dir.write("a.c", "x\n");
     ProcessResult result = print({"--output", "out/listings/today", "a.c"});

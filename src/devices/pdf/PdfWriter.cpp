@@ -1,5 +1,6 @@
 #include "devices/pdf/PdfWriter.h"
 
+#include "devices/pdf/BackgroundCompressor.h"
 #include "devices/pdf/Deflater.h"
 
 #include <algorithm>
@@ -63,6 +64,33 @@ void appendHex4(std::string& out, unsigned value) {
     const char digits[4] = {kHexDigits[(value >> 12) & 15], kHexDigits[(value >> 8) & 15],
                             kHexDigits[(value >> 4) & 15], kHexDigits[value & 15]};
     out.append(digits, 4);
+}
+
+/// A byte of a literal string, escaped where it is the string's syntax; a
+/// reader would take a carriage return for a line feed.
+void appendStringByte(std::string& out, unsigned char byte) {
+    if (byte == '(' || byte == ')' || byte == '\\') {
+        out += '\\';
+    } else if (byte == '\r') {
+        out += "\\r";
+        return;
+    }
+    out += static_cast<char>(byte);
+}
+
+/// A glyph's two-byte code in a literal string: half the bytes of hex
+/// digits, which is what the compressor spends its time on.
+void appendCode(std::string& out, std::uint16_t code) {
+    appendStringByte(out, static_cast<unsigned char>(code >> 8));
+    appendStringByte(out, static_cast<unsigned char>(code & 0xFF));
+}
+
+void appendLiteral(std::string& out, std::string_view bytes) {
+    out += '(';
+    for (const char c : bytes) {
+        appendStringByte(out, static_cast<unsigned char>(c));
+    }
+    out += ')';
 }
 
 /// UTF-16 code units, high first, as PDF hex strings and ToUnicode maps want.
@@ -229,11 +257,15 @@ void PdfWriter::beginObject(int number) {
 
 void PdfWriter::writeStream(int number, std::string_view dictionary, std::string_view data,
                             bool compress) {
-    std::string_view body = data;
-    const bool compressed = compress && m_deflater->compress(data, m_compressed);
-    if (compressed) {
-        body = m_compressed;
+    if (compress && m_deflater->compress(data, m_compressed)) {
+        writeStreamObject(number, dictionary, m_compressed, true);
+    } else {
+        writeStreamObject(number, dictionary, data, false);
     }
+}
+
+void PdfWriter::writeStreamObject(int number, std::string_view dictionary, std::string_view body,
+                                  bool compressed) {
     beginObject(number);
     std::string head = "<<";
     head += dictionary;
@@ -347,28 +379,24 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
     appendInt(out, glyphs.front().x);
     out += ' ';
     appendInt(out, baseline);
-    out += " Tm[<";
+    out += " Tm[(";
     long long pen = glyphs.front().x;
-    bool inString = true;
     // Kept in locals: writing the content could otherwise alias them.
     const char32_t* const characters = use.characters.data();
     const std::size_t glyphCount = use.characters.size();
     for (const PdfGlyphPlacement& glyph : glyphs) {
         if (glyph.x != pen) {
             // A gap (left-out blanks) or an advance of the program's own.
-            if (inString) {
-                out += '>';
-            }
+            out += ')';
             appendNumbers(out, {static_cast<double>(pen - glyph.x) * 1000.0 / font.size});
-            out += '<';
-            inString = true;
+            out += '(';
         }
         // Mostly a glyph shows the character it showed before: its own code.
         const bool known = glyph.glyph < glyphCount && characters[glyph.glyph] == glyph.character;
-        appendHex4(out, known ? glyph.glyph : codeOf(use, glyph));
+        appendCode(out, known ? glyph.glyph : codeOf(use, glyph));
         pen = static_cast<long long>(glyph.x) + glyph.width;
     }
-    out += ">]TJ\n";
+    out += ")]TJ\n";
 }
 
 void PdfWriter::beginClip(int left, int top, int right, int bottom) {
@@ -421,23 +449,50 @@ bool PdfWriter::endPage() {
     }
     leaveText();
     m_inPage = false;
-    const int contents = newObject();
-    writeStream(contents, "", m_content, true);
-    const int page = newObject();
-    m_pages.push_back(page);
-    beginObject(page);
-    std::string dictionary = "<</Type/Page/Parent ";
-    appendInt(dictionary, m_pagesObject);
-    dictionary += " 0 R/MediaBox[";
-    appendNumbers(dictionary, {0, 0, m_pageWidth, m_pageHeight});
-    dictionary += "]/Resources ";
-    appendInt(dictionary, m_resourcesObject);
-    dictionary += " 0 R/Contents ";
-    appendInt(dictionary, contents);
-    dictionary += " 0 R>>\nendobj\n";
-    write(dictionary);
-    flush();
+    PendingPage page;
+    page.contents = newObject();
+    page.page = newObject();
+    m_pages.push_back(page.page);
+    page.object = "<</Type/Page/Parent ";
+    appendInt(page.object, m_pagesObject);
+    page.object += " 0 R/MediaBox[";
+    appendNumbers(page.object, {0, 0, m_pageWidth, m_pageHeight});
+    page.object += "]/Resources ";
+    appendInt(page.object, m_resourcesObject);
+    page.object += " 0 R/Contents ";
+    appendInt(page.object, page.contents);
+    page.object += " 0 R>>\nendobj\n";
+    if (BackgroundCompressor* compressor = BackgroundCompressor::shared()) {
+        page.stream = compressor->compress(std::exchange(m_content, {}), m_info.compression);
+        m_pending.push_back(std::move(page));
+        writePendingPages(false);
+    } else {
+        writeStream(page.contents, "", m_content, true);
+        writePage(page);
+    }
     return !m_failed;
+}
+
+void PdfWriter::writePage(const PendingPage& page) {
+    beginObject(page.page);
+    write(page.object);
+    flush();
+}
+
+void PdfWriter::writePendingPages(bool all) {
+    // A few pages may wait, so the drawing never waits for the compressor
+    // unless it is that far behind.
+    constexpr std::size_t kMostWaiting = 6;
+    while (!m_pending.empty()) {
+        PendingPage& page = m_pending.front();
+        if (!all && !page.stream.ready() && m_pending.size() <= kMostWaiting) {
+            return;
+        }
+        const CompressedStream stream = page.stream.take();
+        writeStreamObject(page.contents, "", stream.bytes, stream.compressed);
+        writePage(page);
+        m_pending.pop_front();
+    }
 }
 
 void PdfWriter::writeFont(FontUse& use) {
@@ -574,7 +629,7 @@ void PdfWriter::writeFontDescriptor(int number, const PdfFont& font, const std::
 
 void PdfWriter::writeResources() {
     beginObject(m_resourcesObject);
-    std::string text = "<</ProcSet[/PDF/Text]/Font<<";
+    std::string text = "<</Font<<";
     for (const auto& use : m_fonts) {
         text += "/F";
         appendInt(text, use->resource);
@@ -620,18 +675,22 @@ std::string PdfWriter::catalogObject(bool crossReferenceStream) const {
 
 void PdfWriter::writeInfo(int number) {
     beginObject(number);
-    std::string text = "<</Title<FEFF";
-    for (const char16_t unit : m_info.title) {
-        appendHex4(text, unit);
-    }
-    text += ">/Creator(";
-    for (const char c : m_info.creator) {
-        if (c == '(' || c == ')' || c == '\\') {
-            text += '\\';
+    std::string text = "<</Title";
+    // Printable ASCII reads the same in PDFDocEncoding; the rest goes as UTF-16.
+    const bool ascii = std::all_of(m_info.title.begin(), m_info.title.end(),
+                                   [](char16_t unit) { return unit >= 0x20 && unit < 0x7F; });
+    if (ascii) {
+        appendLiteral(text, std::string(m_info.title.begin(), m_info.title.end()));
+    } else {
+        text += "<FEFF";
+        for (const char16_t unit : m_info.title) {
+            appendHex4(text, unit);
         }
-        text += c;
+        text += '>';
     }
-    text += ")/Producer(Corvena)";
+    text += "/Creator";
+    appendLiteral(text, m_info.creator);
+    text += "/Producer(Corvena)";
     if (!m_info.creationDate.empty()) {
         text += "/CreationDate(" + m_info.creationDate + ")";
     }
@@ -713,6 +772,7 @@ bool PdfWriter::finish() {
         endPage();
     }
     m_finished = true;
+    writePendingPages(true);
     if (m_failed) {
         return false;
     }

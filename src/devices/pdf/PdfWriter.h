@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "devices/pdf/BackgroundCompressor.h"
 #include "devices/pdf/TrueTypeFont.h"
 
 namespace corvena {
@@ -110,6 +112,13 @@ public:
 
 private:
     struct FontUse;
+    /// A page drawn, its content still being compressed.
+    struct PendingPage {
+        int contents = 0;
+        int page = 0;
+        std::string object;  // the page object's dictionary and its end
+        BackgroundCompressor::Ticket stream;
+    };
 
     /// False while drawing is taken: before finish() and without a failure.
     bool closed() const { return m_finished || m_failed; }
@@ -123,6 +132,12 @@ private:
     int newObject();
     void beginObject(int number);
     void writeStream(int number, std::string_view dictionary, std::string_view data, bool compress);
+    void writeStreamObject(int number, std::string_view dictionary, std::string_view body,
+                           bool compressed);
+    void writePage(const PendingPage& page);
+    /// Writes the pages whose content is compressed, in order; all: waits
+    /// for every one.
+    void writePendingPages(bool all);
     void leaveText();
     FontUse& useOf(const std::shared_ptr<const PdfFont>& font);
     /// The code that shows the glyph with its character, claimed at its first use.
@@ -151,6 +166,7 @@ private:
     int m_pagesObject = 0;
     int m_resourcesObject = 0;
     std::vector<int> m_pages;
+    std::deque<PendingPage> m_pending;
     std::vector<std::unique_ptr<FontUse>> m_fonts;
 
     // the page being drawn

@@ -376,10 +376,15 @@ void QtPrintDevice::forEachCharacter(const DeviceFont& font, std::string_view te
     }
     for (std::size_t k = 0; k < text.size();) {
         const auto byte = static_cast<unsigned char>(text[k]);
-        Utf8Character character{byte, 1, true};
-        if (byte >= 0x80) {
-            character = nextUtf8Character(text.substr(k));
+        if (byte < 0x80) {
+            // ASCII, most of any source: the font's own table, as in Windows-1252.
+            const GlyphChoice choice{0, static_cast<std::uint16_t>(font.glyphs[byte]),
+                                     font.widths[byte]};
+            visit(k, std::size_t{1}, choice, font.characters[byte]);
+            ++k;
+            continue;
         }
+        const Utf8Character character = nextUtf8Character(text.substr(k));
         visit(k, character.length, font.choiceFor(character.code), extractedAs(character.code));
         k += character.length;
     }
@@ -568,6 +573,13 @@ void QtPrintDevice::drawLine(Point from, Point to) {
 }
 
 std::unique_ptr<DeviceFont> QtPrintDevice::makeFont(const LogicalFont& description) {
+    // The job makes its header font again for every page; a copy of the one
+    // made before costs a fraction of asking the font system again.
+    for (const auto& [known, font] : m_madeFonts) {
+        if (known == description) {
+            return std::make_unique<DeviceFont>(*font);
+        }
+    }
     auto made = makeDeviceFont(description, m_resolutionY);
     if (made && isPdf()) {
         made->pdf = sharedPdfFont(pdfFontOf(made->raw, made->font.bold(), made->font.italic()));
@@ -575,6 +587,13 @@ std::unique_ptr<DeviceFont> QtPrintDevice::makeFont(const LogicalFont& descripti
             // The writer embeds fallback faces too: they must have TrueType outlines.
             made->pdfFace = [this](const QRawFont& raw) { return sharedPdfFont(pdfFontOf(raw)); };
         }
+    }
+    if (made) {
+        constexpr std::size_t kFontsKept = 8;
+        if (m_madeFonts.size() == kFontsKept) {
+            m_madeFonts.erase(m_madeFonts.begin());
+        }
+        m_madeFonts.emplace_back(description, std::make_unique<const DeviceFont>(*made));
     }
     return made;
 }

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/engine/PrintDevice.h"
@@ -190,6 +191,8 @@ private:
     std::vector<PdfGlyphPlacement> m_placed;
     std::vector<std::uint16_t> m_placedFaces;  // the face of each placed glyph
     std::vector<std::shared_ptr<const PdfFont>> m_pdfFonts;
+    /// The last fonts made, by their description, to copy from.
+    std::vector<std::pair<LogicalFont, std::unique_ptr<const DeviceFont>>> m_madeFonts;
 };
 
 }  // namespace corvena

@@ -392,6 +392,31 @@ TEST_F(PdfWriterTest, EveryGlyphMapsBackToItsCharacterBeyondTheFirst256) {
     EXPECT_NE(bytes.find("/CIDToGIDMap "), std::string::npos);
 }
 
+TEST_F(PdfWriterTest, CodesWhoseBytesAreStringSyntaxReadBackAsTheirCharacters) {
+    // Glyph numbers are written as two raw bytes in a literal string: a
+    // parenthesis, a backslash or a carriage return among them must not
+    // end or change the string.
+    std::string bytes;
+    PdfWriter writer(collect(bytes), info());
+    writer.beginPage(kPageWidth, kPageHeight);
+    const std::uint16_t awkward[] = {0x28, 0x29, 0x5C, 0x0D, 0x0A, 0x128, 0x15C, 0x10D, 0x129};
+    std::vector<PdfGlyphPlacement> glyphs;
+    int x = 600;
+    char32_t character = U'a';
+    for (const std::uint16_t glyph : awkward) {
+        glyphs.push_back({glyph, x, 50, character++});
+        x += 50;
+    }
+    writer.showGlyphs(m_regular, 700, glyphs);
+    ASSERT_TRUE(writer.finish());
+
+    const std::string pdf = saved(bytes);
+    const auto check = test::runTool({"qpdf", "--check", pdf});
+    EXPECT_EQ(check.exitStatus, 0) << check.out << check.err;
+    const auto text = test::runTool({"pdftotext", pdf, "-"});
+    EXPECT_NE(text.out.find("abcdefghi"), std::string::npos) << text.out;
+}
+
 TEST_F(PdfWriterTest, FontsWithoutSharedGlyphsKeepTheIdentityMap) {
     const std::string bytes = twoPages({});
     EXPECT_EQ(bytes.find("/CIDToGIDMap "), std::string::npos);
@@ -415,19 +440,29 @@ TEST_F(PdfWriterTest, SinkFailureIsReportedAndWritingStops) {
     EXPECT_EQ(calls, 1) << "nothing more is offered once the sink has failed";
 }
 
-TEST_F(PdfWriterTest, FailureAtAPageShowsAtThatPage) {
+TEST_F(PdfWriterTest, FailureAtAPageFailsTheDocumentAndNothingFollowsIt) {
+    // A page's content may still be compressing on another core when its
+    // page ends: the failure shows at a later page or at the latest at the
+    // end, and nothing is offered after it.
     std::size_t taken = 0;
+    int offered = 0;
     PdfWriter writer(
-        [&taken](std::string_view more) {
+        [&](std::string_view more) {
+            ++offered;
             taken += more.size();
             return taken < 100;  // the header fits, the first page does not
         },
         info());
-    writer.beginPage(kPageWidth, kPageHeight);
-    writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
-    EXPECT_FALSE(writer.endPage());
+    bool endedWell = true;
+    for (int page = 0; page < 20; ++page) {
+        writer.beginPage(kPageWidth, kPageHeight);
+        writer.showGlyphs(m_regular, 600, placed(U"int main(void)", 600));
+        endedWell = writer.endPage();
+    }
+    EXPECT_FALSE(endedWell) << "more pages than the writer lets wait";
     EXPECT_TRUE(writer.failed());
     EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(offered, 1);
 }
 
 TEST_F(PdfWriterTest, EmptyDocumentIsStillAValidFile) {
@@ -537,10 +572,12 @@ TEST_F(PdfWriterTest, WidthsPastAnyNumberFailTheDocumentAtFinish) {
     tiny->size = 1e-12;
     writer.showGlyphs(tiny, 600, placed(U"ab", 600));
     EXPECT_TRUE(writer.endPage());
-    const std::string sent = bytes;
     EXPECT_FALSE(writer.finish());
     EXPECT_TRUE(writer.failed());
-    EXPECT_EQ(bytes, sent);
+    // The page went out; nothing of the fonts nor the file's end did.
+    EXPECT_NE(bytes.find("/Type/Page/"), std::string::npos);
+    EXPECT_EQ(bytes.find("/Type/Font"), std::string::npos);
+    EXPECT_EQ(bytes.find("%%EOF"), std::string::npos);
 }
 
 TEST_F(PdfWriterTest, FinishIsRefusedASecondTimeAndSoIsDrawingAfterIt) {
