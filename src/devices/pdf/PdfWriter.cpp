@@ -4,6 +4,7 @@
 #include "devices/pdf/Deflater.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,31 @@ bool isWritable(double value) {
     if (!isWritable(value)) {
         return false;
     }
+    // Most numbers are a glyph run's gaps: in ten-thousandths they fit an
+    // integer, which formats far faster than a double.
+    constexpr double kFixedLimit = 1e14;
+    if (std::abs(value) < kFixedLimit) {
+        long long units = std::llround(value * 10000.0);
+        if (units < 0) {
+            out += '-';
+            units = -units;
+        }
+        appendInt(out, units / 10000);
+        int decimals = static_cast<int>(units % 10000);
+        if (decimals != 0) {
+            char digits[5] = {'.', '0', '0', '0', '0'};
+            int length = 5;
+            while (decimals % 10 == 0) {
+                decimals /= 10;
+                --length;
+            }
+            for (int at = length - 1; at > 0; --at, decimals /= 10) {
+                digits[at] = static_cast<char>('0' + decimals % 10);
+            }
+            out.append(digits, static_cast<std::size_t>(length));
+        }
+        return true;
+    }
     const double whole = std::nearbyint(value);
     if (std::abs(value - whole) < 0.00005) {
         appendInt(out, static_cast<long long>(whole));
@@ -66,23 +92,39 @@ void appendHex4(std::string& out, unsigned value) {
     out.append(digits, 4);
 }
 
-/// A byte of a literal string, escaped where it is the string's syntax; a
-/// reader would take a carriage return for a line feed.
-void appendStringByte(std::string& out, unsigned char byte) {
-    if (byte == '(' || byte == ')' || byte == '\\') {
-        out += '\\';
-    } else if (byte == '\r') {
-        out += "\\r";
-        return;
+/// What stands for a byte in a literal string: the string's own syntax is
+/// escaped, and a reader would take a carriage return for a line feed.
+/// 0: the byte itself.
+constexpr std::array<char, 256> kEscapes = [] {
+    std::array<char, 256> escapes{};
+    escapes['('] = '(';
+    escapes[')'] = ')';
+    escapes['\\'] = '\\';
+    escapes['\r'] = 'r';
+    return escapes;
+}();
+
+/// Writes the byte at `to` and returns the end.
+char* putStringByte(char* to, unsigned char byte) {
+    if (const char escape = kEscapes[byte]; escape != 0) {
+        *to++ = '\\';
+        *to++ = escape;
+    } else {
+        *to++ = static_cast<char>(byte);
     }
-    out += static_cast<char>(byte);
+    return to;
 }
 
-/// A glyph's two-byte code in a literal string: half the bytes of hex
-/// digits, which is what the compressor spends its time on.
-void appendCode(std::string& out, std::uint16_t code) {
-    appendStringByte(out, static_cast<unsigned char>(code >> 8));
-    appendStringByte(out, static_cast<unsigned char>(code & 0xFF));
+void appendStringByte(std::string& out, unsigned char byte) {
+    char bytes[2];
+    out.append(bytes, static_cast<std::size_t>(putStringByte(bytes, byte) - bytes));
+}
+
+/// A glyph's two-byte code in a literal string, at most four bytes: half the
+/// bytes of hex digits, which is what the compressor spends its time on.
+char* putCode(char* to, std::uint16_t code) {
+    to = putStringByte(to, static_cast<unsigned char>(code >> 8));
+    return putStringByte(to, static_cast<unsigned char>(code & 0xFF));
 }
 
 void appendLiteral(std::string& out, std::string_view bytes) {
@@ -384,18 +426,30 @@ void PdfWriter::showGlyphs(const std::shared_ptr<const PdfFont>& shared, int bas
     // Kept in locals: writing the content could otherwise alias them.
     const char32_t* const characters = use.characters.data();
     const std::size_t glyphCount = use.characters.size();
+    // Codes gather in a buffer of their own: appending them one by one to
+    // the content costs more than making them.
+    constexpr std::size_t kBuffered = 512;
+    constexpr std::size_t kLongestCode = 4;
+    char buffer[kBuffered];
+    char* end = buffer;
     for (const PdfGlyphPlacement& glyph : glyphs) {
         if (glyph.x != pen) {
             // A gap (left-out blanks) or an advance of the program's own.
-            out += ')';
+            *end++ = ')';
+            out.append(buffer, static_cast<std::size_t>(end - buffer));
+            end = buffer;
             appendNumbers(out, {static_cast<double>(pen - glyph.x) * 1000.0 / font.size});
-            out += '(';
+            *end++ = '(';
+        } else if (end + kLongestCode > buffer + kBuffered) {
+            out.append(buffer, static_cast<std::size_t>(end - buffer));
+            end = buffer;
         }
         // Mostly a glyph shows the character it showed before: its own code.
         const bool known = glyph.glyph < glyphCount && characters[glyph.glyph] == glyph.character;
-        appendCode(out, known ? glyph.glyph : codeOf(use, glyph));
+        end = putCode(end, known ? glyph.glyph : codeOf(use, glyph));
         pen = static_cast<long long>(glyph.x) + glyph.width;
     }
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
     out += ")]TJ\n";
 }
 

@@ -468,8 +468,6 @@ void QtPrintDevice::placeGlyphs(const DeviceFont& font, int x, const Rect& clip,
     // them, where text extraction finds them.
     m_placed.clear();
     m_placedFaces.clear();
-    // Windows-1252 text draws from the font's own face alone.
-    const bool oneFace = m_encoding == TextEncoding::Windows1252;
     // A blank leaves no ink unless a line runs under or through it; the file
     // is smaller and faster to write without it, and readers still see the gap.
     const bool skipBlanks = !font.font.underline() && !font.font.strikeOut();
@@ -481,7 +479,10 @@ void QtPrintDevice::placeGlyphs(const DeviceFont& font, int x, const Rect& clip,
             if (inside && !(skipBlanks && text[k] == ' ')) {
                 partlyOutside = partlyOutside || x < clip.left || x + width > clip.right;
                 m_placed.push_back({choice.glyph, x + choice.offset, choice.width, character});
-                if (!oneFace) {
+                // Faces are kept from the first glyph of a fallback face on:
+                // none kept, all are the font's own.
+                if (choice.face != 0 || !m_placedFaces.empty()) {
+                    m_placedFaces.resize(m_placed.size() - 1, 0);
                     m_placedFaces.push_back(choice.face);
                 }
             }
