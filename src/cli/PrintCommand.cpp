@@ -20,6 +20,7 @@
 #include "core/app/FileList.h"
 #include "core/engine/ContentWarnings.h"
 #include "core/engine/PrintBatch.h"
+#include "devices/pdf/BackgroundCompressor.h"
 #include "devices/trace/TracePrinterStore.h"
 #include "qt/PreviewPrinter.h"
 #include "qt/QtPrinterSystem.h"
@@ -412,6 +413,10 @@ int print(const PrintRequest& request) {
     }
     // No Margins dialog here: margins outside the printer end the run.
     PrintBatch batch(services, list, [] { return false; });
+    // Every core prints a source; with one, sources print one by one.
+    if (const int cores = availableCores(); cores > 1) {
+        batch.setAheadThreads(cores);
+    }
     const BatchReport report = batch.run();
     if (request.trace && !trace.finish()) {
         return kExitCannotRun;

@@ -34,6 +34,10 @@ public:
         resetNames();
         return true;
     }
+    /// Documents printed ahead are written into the folder under hidden
+    /// names; placing one renames it to the name it would get now.
+    std::unique_ptr<AheadPrinter> printAhead() override;
+    bool placeHeld(const HeldDocument& document) override;
 
 private:
     std::string m_folder;
@@ -41,6 +45,8 @@ private:
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     bool m_deterministic = false;
     DocumentNamer m_namer;
+
+    friend class PdfAheadPrinter;
 };
 
 }  // namespace corvena

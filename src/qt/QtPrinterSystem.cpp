@@ -216,6 +216,25 @@ PrinterDialogResult QtPrinterSystem::runPrinterDialog(PrinterChoice& choice) {
     return m_dialog ? m_dialog(choice) : PrinterDialogResult::Failed;
 }
 
+std::unique_ptr<AheadPrinter> QtPrinterSystem::printAhead(
+    const PrinterDevNames& printer, const std::optional<PrinterDevMode>& mode) {
+    if (printer.kind != PrinterKind::Pdf) {
+        return nullptr;
+    }
+    m_pdf.setFolder(printer.folder);
+    m_pdf.setPage(pageSizeFor(mode, m_pdfPaper),
+                  toQt(mode ? mode->orientation : Orientation::Portrait));
+    return m_pdf.printAhead();
+}
+
+bool QtPrinterSystem::placeHeld(const PrinterDevNames& printer, const HeldDocument& document) {
+    if (printer.kind != PrinterKind::Pdf) {
+        return false;
+    }
+    m_pdf.setFolder(printer.folder);
+    return m_pdf.placeHeld(document);
+}
+
 std::unique_ptr<PrintDevice> QtPrinterSystem::createDevice(
     const PrinterDevNames& printer, const std::optional<PrinterDevMode>& mode) {
     const QPageLayout::Orientation orientation =

@@ -50,6 +50,10 @@ public:
     std::unique_ptr<PrintDevice> createDevice(const PrinterDevNames& printer,
                                               const std::optional<PrinterDevMode>& mode) override;
     void beginBatch() override { m_pdf.resetNames(); }
+    /// The built-in printer holds documents; queues do not.
+    std::unique_ptr<AheadPrinter> printAhead(const PrinterDevNames& printer,
+                                             const std::optional<PrinterDevMode>& mode) override;
+    bool placeHeld(const PrinterDevNames& printer, const HeldDocument& document) override;
 
 private:
     PdfPrinterStore& m_pdf;

@@ -32,6 +32,8 @@ public:
     bool inspect(std::span<const unsigned char> bytes, TextEncoding encoding) override;
 
     bool binaryArmed() const { return m_warnBinaryThisSource; }
+    /// The modes the next question would be asked in.
+    const WarningModes& modes() const { return m_modes; }
     bool formFeedArmed() const { return m_warnFormFeedThisSource; }
 
 private:

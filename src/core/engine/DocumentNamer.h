@@ -12,6 +12,8 @@ class DocumentNamer {
 public:
     /// The name to use for a document, never one handed out before.
     std::string claim(std::string_view documentName);
+    /// Hands a name out again: its document was never made.
+    void release(const std::string& name) { m_used.erase(name); }
     /// Forgets the names handed out (a new batch).
     void reset() { m_used.clear(); }
 

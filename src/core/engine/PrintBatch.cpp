@@ -1,9 +1,11 @@
 #include "core/engine/PrintBatch.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "core/base/HelpTopics.h"
 #include "core/engine/MarginCheck.h"
+#include "core/engine/PrintAhead.h"
 
 namespace corvena {
 namespace {
@@ -63,6 +65,20 @@ bool PrintBatch::checksPass() {
     return true;
 }
 
+PrintJobResult PrintBatch::printEntry(const SourceEntry& entry, std::optional<HeldDocument> held) {
+    if (held) {
+        if (m_services.printer.placeHeld(*held)) {
+            // Printed with nothing to say: all the user would have seen.
+            m_services.progress.begin(displayNameFor(entry));
+            m_services.progress.setPercent(100);
+            m_services.progress.end();
+            return PrintJobResult::Printed;
+        }
+        dropHeld(*held);
+    }
+    return printSource(entry, m_services);
+}
+
 BatchReport PrintBatch::run(std::optional<std::size_t> only) {
     BatchReport report;
     if (!checksPass()) {
@@ -80,11 +96,20 @@ BatchReport PrintBatch::run(std::optional<std::size_t> only) {
     bool clipboardFailed = false;
     const std::size_t first = only.value_or(0);
     const std::size_t last = only ? std::min(*only + 1, m_list.size()) : m_list.size();
+    std::unique_ptr<PrintAhead> ahead;
+    if (m_aheadThreads > 0 && last - first > 1) {
+        std::vector<SourceEntry> entries;
+        for (std::size_t i = first; i < last; ++i) {
+            entries.push_back({m_list.at(i), m_list.at(i) == clipboard.entryText});
+        }
+        ahead = std::make_unique<PrintAhead>(m_services, std::move(entries), m_aheadThreads);
+    }
     for (std::size_t i = first; i < last; ++i) {
         m_services.warnings.armForSource();
         m_list.select(i);
         const SourceEntry entry{m_list.at(i), m_list.at(i) == clipboard.entryText};
-        const PrintJobResult result = printSource(entry, m_services);
+        const PrintJobResult result =
+            printEntry(entry, ahead ? ahead->take(i - first) : std::nullopt);
         report.results.push_back(result);
 
         bool stop = false;
@@ -110,6 +135,7 @@ BatchReport PrintBatch::run(std::optional<std::size_t> only) {
         }
     }
 
+    ahead.reset();  // what was printed past a stop is dropped
     m_services.warnings.endBatch();
     if (clipboardFailed) {
         removeClipboardEntry(m_list, clipboard);

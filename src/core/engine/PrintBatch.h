@@ -27,12 +27,20 @@ public:
     /// Prints every entry, or only the entry at `only` (the preview's Print).
     BatchReport run(std::optional<std::size_t> only = std::nullopt);
 
+    /// Up to this many threads print later sources ahead of their turn when
+    /// the printer can hold documents (see PrintAhead); 0, the default, prints
+    /// every source in turn.
+    void setAheadThreads(int threads) { m_aheadThreads = threads; }
+
 private:
     bool checksPass();
+    /// Prints the entry, or places the document printed ahead for it.
+    PrintJobResult printEntry(const SourceEntry& entry, std::optional<HeldDocument> held);
 
     PrintServices& m_services;
     FileList& m_list;
     std::function<bool()> m_openMarginsDialog;
+    int m_aheadThreads = 0;
 };
 
 }  // namespace corvena

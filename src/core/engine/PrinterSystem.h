@@ -9,6 +9,7 @@
 #include "core/engine/PrintDevice.h"
 #include "core/engine/PrinterChoice.h"
 #include "core/engine/PrinterOffer.h"
+#include "core/engine/PrinterStore.h"
 
 namespace corvena {
 
@@ -46,6 +47,15 @@ public:
         const PrinterDevNames& printer, const std::optional<PrinterDevMode>& mode) = 0;
     /// A print batch begins (see PrinterStore::beginBatch).
     virtual void beginBatch() {}
+    /// See PrinterStore::printAhead() and placeHeld(); only printers that
+    /// write files can hold documents.
+    virtual std::unique_ptr<AheadPrinter> printAhead(
+        const PrinterDevNames& /*printer*/, const std::optional<PrinterDevMode>& /*mode*/) {
+        return nullptr;
+    }
+    virtual bool placeHeld(const PrinterDevNames& /*printer*/, const HeldDocument& /*document*/) {
+        return false;
+    }
 };
 
 }  // namespace corvena

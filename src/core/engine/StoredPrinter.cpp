@@ -80,6 +80,17 @@ bool StoredPrinter::beginBatch(std::string& problem) {
     return true;
 }
 
+std::unique_ptr<AheadPrinter> StoredPrinter::printAhead() {
+    if (!m_choice.devNames) {
+        return nullptr;
+    }
+    return m_system.printAhead(*m_choice.devNames, m_choice.devMode);
+}
+
+bool StoredPrinter::placeHeld(const HeldDocument& document) {
+    return m_choice.devNames && m_system.placeHeld(*m_choice.devNames, document);
+}
+
 std::unique_ptr<PrintDevice> StoredPrinter::createPrinterDC() {
     if (!m_choice.devNames) {
         return nullptr;

@@ -65,6 +65,8 @@ public:
     std::unique_ptr<PrintDevice> createPrinterDC() override;
     /// The built-in printer's folder is made when missing, with its parents.
     bool beginBatch(std::string& problem) override;
+    std::unique_ptr<AheadPrinter> printAhead() override;
+    bool placeHeld(const HeldDocument& document) override;
 
     /// The stored orientation's name; its result is -1 when it is unknown.
     OrientationLabel orientation() const { return orientationLabel(m_choice.devMode); }

@@ -516,7 +516,9 @@ bool PdfWriter::endPage() {
     page.object += " 0 R/Contents ";
     appendInt(page.object, page.contents);
     page.object += " 0 R>>\nendobj\n";
-    if (BackgroundCompressor* compressor = BackgroundCompressor::shared()) {
+    BackgroundCompressor* compressor =
+        m_info.compressInBackground ? BackgroundCompressor::shared() : nullptr;
+    if (compressor != nullptr) {
         page.stream = compressor->compress(std::exchange(m_content, {}), m_info.compression);
         m_pending.push_back(std::move(page));
         writePendingPages(false);

@@ -43,6 +43,9 @@ struct PdfDocumentInfo {
     /// 1 to 9, zlib's levels. The fastest is the default: at 6 files are
     /// about an eighth smaller but take twice as long to write.
     int compression = 1;
+    /// Page contents compressed on another core where there is one (see
+    /// BackgroundCompressor); the file is the same either way.
+    bool compressInBackground = true;
 };
 
 /// One glyph of a run: the glyph, the device x where it starts, its advance

@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -25,6 +26,9 @@ constexpr int kMaxHeight = 32767;
 /// embeds a subset of them. None for fonts without TrueType outlines.
 std::shared_ptr<const TrueTypeFont> fontProgram(const QRawFont& raw) {
     static std::map<QByteArray, std::shared_ptr<const TrueTypeFont>> programs;
+    // Threads printing ahead make their fonts at the same time.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     // The head table holds the font's checksum and dates: with the names it
     // tells one font file from another.
     const QByteArray key =
@@ -108,6 +112,8 @@ bool isFaceInstalled(const std::string& faceName) {
         return true;
     }
     static std::map<std::string, bool> known;
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     const auto found = known.find(faceName);
     if (found != known.end()) {
         return found->second;

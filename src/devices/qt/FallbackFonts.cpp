@@ -6,6 +6,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
 
 namespace corvena {
@@ -129,18 +130,24 @@ std::optional<QRawFont> fallbackFace(const QRawFont& font, bool italic, char32_t
     // font and character for the whole run.
     using Key = std::tuple<QString, int, bool, bool, char32_t>;
     static std::map<Key, std::optional<FaceName>> answers;
+    static std::mutex mutex;  // threads printing ahead ask at the same time
     const Key key(font.familyName(), font.weight(), italic, needs.trueTypeOutlines, code);
-    auto found = answers.find(key);
-    if (found == answers.end()) {
-        found =
-            answers
-                .emplace(key, askFontconfig(font.familyName(), font.weight(), italic, code, needs))
-                .first;
+    std::optional<FaceName> answer;
+    {
+        const std::lock_guard lock(mutex);
+        auto found = answers.find(key);
+        if (found == answers.end()) {
+            found = answers
+                        .emplace(key, askFontconfig(font.familyName(), font.weight(), italic, code,
+                                                    needs))
+                        .first;
+        }
+        answer = found->second;
     }
-    if (!found->second) {
+    if (!answer) {
         return std::nullopt;
     }
-    return load(*found->second, font, code);
+    return load(*answer, font, code);
 }
 
 }  // namespace corvena

@@ -622,6 +622,7 @@ PdfDocumentInfo QtPrintDevice::documentInfo(const QString& title) const {
     PdfDocumentInfo info;
     info.title = title.toStdU16String();
     info.creator = "Corvena";
+    info.compressInBackground = m_pdf.compressInBackground;
     info.creationDate = m_pdf.deterministic
                             ? std::string(kFixedCreationDate.data(),
                                           static_cast<std::size_t>(kFixedCreationDate.size()))

@@ -50,6 +50,9 @@ public:
         std::function<QString(std::string_view documentName)> outputPathFor;
         /// Byte-identical files for identical input (fixed creation date).
         bool deterministic = false;
+        /// Pages compressed on a core of their own while the next is drawn
+        /// (where the process has one); off where every core prints already.
+        bool compressInBackground = true;
     };
 
     /// The pages of a printer drawn on screen: the printer's measures, the
