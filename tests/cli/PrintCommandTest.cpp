@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -176,6 +177,81 @@ TEST_F(PrintCommandTest, ReproducibleFilesAreTheSameOnOneCoreAsOnAll) {
     }
     const ProcessResult check = test::runTool({"qpdf", "--check", dir.file("all/long.c.pdf")});
     EXPECT_EQ(check.exitStatus, 0) << check.out;
+}
+
+TEST_F(PrintCommandTest, ABatchOnAllCoresSaysAndWritesWhatItDoesOnOne) {
+    // Sources printed ahead on other cores must leave the batch as one core
+    // prints it: the same files under the same names, the same messages in
+    // the same order, the same exit status, a document that cannot be
+    // written failing in its turn.
+    ::mkdir(dir.file("x").c_str(), 0755);
+    ::mkdir(dir.file("y").c_str(), 0755);
+    dir.write("x/MAIN.C", "int x; /* x */\n");
+    dir.write("y/MAIN.C", "int y; /* y */\n");
+    dir.write("a.c", "int a;\n");
+    dir.write("b.unknown", "what is this\n");
+    dir.write("c.c", "int c; \x01\n");
+    dir.write("d.c", "int d;\n");
+    dir.write("e.c", "int e;\n");
+    for (int k = 0; k < 12; ++k) {
+        const std::string name = "m" + std::to_string(k) + ".c";
+        dir.write(name, "int m" + std::to_string(k) + "; /* " + name + " */\n");
+    }
+    const std::vector<std::string> files{"x/MAIN.C", "y/MAIN.C",  "a.c", "b.unknown",
+                                         "c.c",      "missing.c", "d.c", "e.c"};
+    auto run = [&](bool oneCore) {
+        std::filesystem::remove_all(dir.file("out"));
+        ::mkdir(dir.file("out").c_str(), 0755);
+        // d.c cannot be written: a folder has its name.
+        ::mkdir(dir.file("out/d.c.pdf").c_str(), 0755);
+        std::vector<std::string> argv;
+        if (oneCore) {
+            argv = {"/usr/bin/taskset", "-c", "0"};
+        }
+        for (const std::string& arg :
+             {std::string(CORVENA_EXE), std::string("print"), std::string("--config"), config,
+              std::string("--quiet"), std::string("--reproducible"), std::string("--today"),
+              std::string("2026-01-02"), std::string("--binary"), std::string("print"),
+              std::string("--output"), std::string("out")}) {
+            argv.push_back(arg);
+        }
+        argv.insert(argv.end(), files.begin(), files.end());
+        for (int k = 0; k < 12; ++k) {
+            argv.push_back("m" + std::to_string(k) + ".c");
+        }
+        return test::runProcess(argv, dir.path());
+    };
+    const ProcessResult one = run(true);
+    std::filesystem::rename(dir.file("out"), dir.file("out-one"));
+    const ProcessResult all = run(false);
+    EXPECT_EQ(one.exitStatus, 1);
+    EXPECT_EQ(all.exitStatus, one.exitStatus);
+    EXPECT_EQ(all.err, one.err);
+    EXPECT_NE(one.err.find("b.unknown"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("missing.c"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("d.c"), std::string::npos) << one.err;
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("out"))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"MAIN.C (2).pdf", "MAIN.C.pdf", "a.c.pdf", "b.unknown.pdf",
+                                      "c.c.pdf",        "d.c.pdf",    "e.c.pdf"};
+    for (int k = 0; k < 12; ++k) {
+        expected.push_back("m" + std::to_string(k) + ".c.pdf");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << "no held document left behind";
+    for (const std::string& name : expected) {
+        if (name != "d.c.pdf") {
+            EXPECT_EQ(test::readFile(dir.file("out/" + name)),
+                      test::readFile(dir.file("out-one/" + name)))
+                << name;
+        }
+    }
+    EXPECT_NE(test::runTool({"pdftotext", dir.file("out/MAIN.C (2).pdf"), "-"}).out.find("int y;"),
+              std::string::npos);
 }
 
 TEST_F(PrintCommandTest, AMissingOutputFolderIsMadeWithItsParents) {

@@ -43,12 +43,20 @@ public:
         return refuseBatch.empty();
     }
 
+    /// When heldFolder is set: printers whose devices each write a trace of
+    /// their own, held as a file in that folder until placed, where it joins
+    /// the one trace as if printed then.
+    std::unique_ptr<AheadPrinter> printAhead() override;
+    bool placeHeld(const HeldDocument& document) override;
+
     StringTraceSink sink;
     int batchesBegun = 0;
     std::string refuseBatch;  ///< the problem beginBatch() reports; empty: none
     bool noDevice = false;
     int noDeviceOnCall = 0;
     int devicesMade = 0;
+    std::string heldFolder;
+    int placed = 0;
 };
 
 /// Records the percentages; presses Cancel at the n-th pump when told to.
@@ -118,7 +126,8 @@ struct JobHarness {
     JobHarness();
 
     PrintJobResult print(const SourceEntry& entry);
-    BatchReport printBatch();
+    /// aheadThreads: see PrintBatch::setAheadThreads().
+    BatchReport printBatch(int aheadThreads = 0);
     /// The operations of the trace in short form.
     std::vector<std::string> ops() const;
 
