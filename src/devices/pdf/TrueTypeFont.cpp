@@ -335,23 +335,42 @@ void TrueTypeFont::writeGlyphs(const std::vector<bool>& kept, std::string& glyf,
 }
 
 std::string TrueTypeFont::subset(std::span<const std::uint16_t> glyphs) const {
+    // The font ends after the highest glyph kept: the tables by glyph (loca,
+    // hmtx) are most of a subset otherwise, and what the compressor spends
+    // its time on for every document.
+    std::vector<bool> kept = keptGlyphs(glyphs);
+    std::size_t count = kept.size();
+    while (count > 1 && !kept[count - 1]) {
+        --count;
+    }
+    kept.resize(count);
     std::string glyf;
     std::string loca;
-    writeGlyphs(keptGlyphs(glyphs), glyf, loca);
+    writeGlyphs(kept, glyf, loca);
 
     std::string head = m_head;
     set32(head, kHeadCheckSumAdjustment, 0);
     set16(head, kHeadIndexToLocFormat, 1);
+    std::string maxp = m_maxp;
+    set16(maxp, kMaxpNumGlyphs, static_cast<std::uint16_t>(count));
+    // Full metrics up to numberOfHMetrics, then left side bearings alone.
+    const std::size_t longMetrics = std::min(static_cast<std::size_t>(m_longMetrics), count);
+    std::string hmtx = m_hmtx.substr(0, 4 * longMetrics);
+    if (count > longMetrics) {
+        hmtx.append(m_hmtx, 4 * longMetrics, 2 * (count - longMetrics));
+    }
+    std::string hhea = m_hhea;
+    set16(hhea, kHheaNumberOfHMetrics, static_cast<std::uint16_t>(longMetrics));
 
     // In tag order, as the directory lists them.
     const std::array<Table, 9> all{{{"cvt ", m_cvt},
                                     {"fpgm", m_fpgm},
                                     {"glyf", glyf},
                                     {"head", head},
-                                    {"hhea", m_hhea},
-                                    {"hmtx", m_hmtx},
+                                    {"hhea", hhea},
+                                    {"hmtx", hmtx},
                                     {"loca", loca},
-                                    {"maxp", m_maxp},
+                                    {"maxp", maxp},
                                     {"prep", m_prep}}};
     std::vector<Table> tables;
     for (const Table& table : all) {

@@ -392,7 +392,8 @@ TEST_P(TrueTypeFontSubset, KeepsWantedOutlinesAndEmptiesTheRest) {
     EXPECT_LT(subset.size() * 4, file.bytes.size());
     const FreeTypeFace face = faceOf(library.get(), subset);
     ASSERT_TRUE(face);
-    ASSERT_EQ(face->num_glyphs, original->num_glyphs);
+    // Glyph numbers stay; the font ends after the highest glyph kept.
+    ASSERT_EQ(face->num_glyphs, static_cast<FT_Long>(*kept.rbegin()) + 1);
     for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
         const Outline outline = outlineOf(face.get(), static_cast<unsigned>(glyph));
         if (kept.count(static_cast<unsigned>(glyph)) != 0) {
@@ -419,9 +420,23 @@ TEST_P(TrueTypeFontSubset, CopiesTheOtherTablesAndReadsBack) {
     }
     EXPECT_EQ(tags, (std::vector<std::string>{"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx",
                                               "loca", "maxp", "prep"}));
-    for (const char* tag : {"cvt ", "fpgm", "prep", "hhea", "hmtx", "maxp"}) {
+    for (const char* tag : {"cvt ", "fpgm", "prep"}) {
         EXPECT_EQ(tables->at(tag), file.tables.at(tag)) << tag;
     }
+    // The font ends after glyph 38: its glyph count and metrics say so, and
+    // nothing else changes in their tables.
+    const std::size_t count = 39;
+    const std::size_t longMetrics =
+        std::min<std::size_t>(bigEndian(file.tables.at("hhea"), 34, 2), count);
+    std::string maxp = file.tables.at("maxp");
+    setBigEndian(maxp, 4, 2, count);
+    EXPECT_EQ(tables->at("maxp"), maxp);
+    std::string hhea = file.tables.at("hhea");
+    setBigEndian(hhea, 34, 2, longMetrics);
+    EXPECT_EQ(tables->at("hhea"), hhea);
+    EXPECT_EQ(tables->at("hmtx"),
+              file.tables.at("hmtx").substr(0, 4 * longMetrics) +
+                  file.tables.at("hmtx").substr(4 * longMetrics, 2 * (count - longMetrics)));
     // Only the checksum adjustment and the loca format may change in head.
     std::string head = tables->at("head");
     std::string originalHead = file.tables.at("head");
@@ -431,13 +446,13 @@ TEST_P(TrueTypeFontSubset, CopiesTheOtherTablesAndReadsBack) {
         setBigEndian(*h, 50, 2, 0);
     }
     EXPECT_EQ(head, originalHead);
-    EXPECT_EQ(tables->at("loca").size(), 4 * (glyphCountOf(file.tables) + 1));
+    EXPECT_EQ(tables->at("loca").size(), 4 * (count + 1));
 
     const auto reread = TrueTypeFont::read(tableReader(*tables));
     ASSERT_TRUE(reread);
-    EXPECT_EQ(reread->glyphCount(), font->glyphCount());
+    EXPECT_EQ(reread->glyphCount(), static_cast<int>(count));
     EXPECT_EQ(reread->unitsPerEm(), font->unitsPerEm());
-    for (int glyph = 0; glyph < font->glyphCount(); ++glyph) {
+    for (int glyph = 0; glyph < reread->glyphCount(); ++glyph) {
         ASSERT_EQ(reread->advance(static_cast<std::uint16_t>(glyph)),
                   font->advance(static_cast<std::uint16_t>(glyph)));
     }
@@ -618,7 +633,7 @@ TEST(TrueTypeFont, ShortLocaReadsAsLong) {
     const FreeTypeLibrary library = freeType();
     const FreeTypeFace face = faceOf(library.get(), subset);
     ASSERT_TRUE(face);
-    EXPECT_EQ(face->num_glyphs, static_cast<FT_Long>(fits));
+    EXPECT_EQ(face->num_glyphs, 38) << "up to the highest glyph kept";
 }
 
 // --- Broken fonts ----------------------------------------------------------
@@ -733,7 +748,8 @@ TEST_P(TrueTypeFontBroken, IsRefusedOrSubsetsSafely) {
     const FreeTypeLibrary library = freeType();
     const FreeTypeFace face = faceOf(library.get(), subset);
     ASSERT_TRUE(face);
-    EXPECT_EQ(face->num_glyphs, font->glyphCount());
+    EXPECT_GT(face->num_glyphs, std::max<FT_Long>(composite, 36));
+    EXPECT_LE(face->num_glyphs, font->glyphCount());
     const FreeTypeFace original = faceOf(library.get(), liberation("Regular").bytes);
     EXPECT_EQ(outlineOf(face.get(), 36), outlineOf(original.get(), 36));
     const std::optional<FontTables> subsetTables = readFontTables(subset);
