@@ -168,9 +168,11 @@ PrintAhead::PrintAhead(PrintServices& services, std::vector<SourceEntry> entries
             state.printers.push_back(std::move(printer));
         }
     }
-    // Far enough ahead that no thread waits for the batch, no further: a
-    // source the batch must print itself may change what follows.
-    state.window = 2 * state.printers.size();
+    // Far enough ahead that a long source in turn does not leave the other
+    // threads waiting, no further: a source the batch prints itself may
+    // change what follows (a warning answered for the batch).
+    constexpr std::size_t kAheadPerThread = 8;
+    state.window = kAheadPerThread * state.printers.size();
     for (const auto& printer : state.printers) {
         state.threads.emplace_back([&state, &printer] { state.work(*printer); });
     }
