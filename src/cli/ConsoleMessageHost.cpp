@@ -11,15 +11,7 @@ MessageAnswer ConsoleMessageHost::showMessage(const Message& message) {
     const std::string line = "corvena: " + message.text + "\n";
     std::fwrite(line.data(), 1, line.size(), m_out);
     std::fflush(m_out);
-    switch (message.buttons) {
-        case MessageButtons::Ok:
-            return MessageAnswer::Ok;
-        case MessageButtons::OkCancel:
-            return MessageAnswer::Cancel;
-        case MessageButtons::YesNo:
-            return MessageAnswer::No;
-    }
-    return MessageAnswer::Ok;
+    return decliningAnswer(message.buttons);
 }
 
 }  // namespace corvena::cli

@@ -35,6 +35,20 @@ public:
     virtual MessageAnswer showMessage(const Message& message) = 0;
 };
 
+/// The answer that declines a box with these buttons: Cancel, No, or OK
+/// where OK is all there is.
+constexpr MessageAnswer decliningAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel:
+            return MessageAnswer::Cancel;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::Ok:
+            break;
+    }
+    return MessageAnswer::Ok;
+}
+
 /// A message box of the help convention: caption "F1 for Help" and a topic.
 inline Message helpMessage(std::string text, int topic,
                            MessageButtons buttons = MessageButtons::Ok) {

@@ -17,15 +17,7 @@ class RefusingMessages : public MessageHost {
 public:
     MessageAnswer showMessage(const Message& message) override {
         interrupted = true;
-        switch (message.buttons) {
-            case MessageButtons::Ok:
-                return MessageAnswer::Ok;
-            case MessageButtons::OkCancel:
-                return MessageAnswer::Cancel;
-            case MessageButtons::YesNo:
-                return MessageAnswer::No;
-        }
-        return MessageAnswer::Cancel;
+        return decliningAnswer(message.buttons);
     }
     bool interrupted = false;
 };
