@@ -6,7 +6,8 @@
 
 namespace corvena {
 
-Deflater::Deflater(int level) : m_compressor(libdeflate_alloc_compressor(std::clamp(level, 1, 9))) {}
+Deflater::Deflater(int level)
+    : m_compressor(libdeflate_alloc_compressor(std::clamp(level, 1, 9))) {}
 
 Deflater::~Deflater() {
     if (m_compressor != nullptr) {
