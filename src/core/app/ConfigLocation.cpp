@@ -98,10 +98,9 @@ ConfigPathInputs gatherConfigPathInputs(std::optional<std::string> configOption)
         inputs.executableDir = slash == 0 ? "/" : executable.substr(0, slash);
         inputs.executableDirWritable = ::access(inputs.executableDir.c_str(), W_OK | X_OK) == 0;
         const std::string& dir = inputs.executableDir;
-        inputs.executableDirIsSystem = dir.rfind("/usr/", 0) == 0 || dir == "/usr" ||
-                                       dir == "/bin" || dir == "/sbin";
-        inputs.executableDirHasConfig =
-            ::access(joinPath(dir, kConfigFileName).c_str(), F_OK) == 0;
+        inputs.executableDirIsSystem =
+            dir.rfind("/usr/", 0) == 0 || dir == "/usr" || dir == "/bin" || dir == "/sbin";
+        inputs.executableDirHasConfig = ::access(joinPath(dir, kConfigFileName).c_str(), F_OK) == 0;
     }
     inputs.xdgConfigHome = environmentValue("XDG_CONFIG_HOME");
     inputs.home = environmentValue("HOME");

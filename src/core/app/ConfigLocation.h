@@ -18,7 +18,7 @@ struct ConfigPathInputs {
     /// A folder of the system's installed programs (/usr/..., /bin, /sbin):
     /// the program keeps no settings there unless a file is there already.
     bool executableDirIsSystem = false;
-    bool executableDirHasConfig = false;  ///< CORV20.INI is there already
+    bool executableDirHasConfig = false;       ///< CORV20.INI is there already
     std::optional<std::string> xdgConfigHome;  ///< XDG_CONFIG_HOME, when set
     std::optional<std::string> home;           ///< HOME, when known
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "support/ScanHarness.h"
 #include "support/Process.h"
+#include "support/ScanHarness.h"
 
 namespace corvena {
 namespace {
