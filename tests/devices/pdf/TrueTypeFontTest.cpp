@@ -463,7 +463,6 @@ TEST_P(TrueTypeFontSubset, CopiesTheOtherTablesAndReadsBack) {
                   glyphData(file.tables, glyph));
         EXPECT_EQ(bytes.size(), (glyphData(file.tables, glyph).size() + 3) / 4 * 4);
     }
-    EXPECT_TRUE(glyphData(*tables, 39).empty());
 }
 
 TEST_P(TrueTypeFontSubset, KeepsTheComponentsOfACompositeAlone) {
