@@ -78,9 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(subsetTables);
     const std::optional<TrueTypeFont> reread = TrueTypeFont::read(test::tableReader(*subsetTables));
     FUZZ_REQUIRE(reread);
-    FUZZ_REQUIRE(reread->glyphCount() == font->glyphCount());
+    // Glyph numbers stay; the subset ends after the highest glyph kept.
+    FUZZ_REQUIRE(reread->glyphCount() <= font->glyphCount());
     FUZZ_REQUIRE(reread->unitsPerEm() == font->unitsPerEm());
-    for (int glyph = 0; glyph < font->glyphCount(); ++glyph) {
+    for (int glyph = 0; glyph < reread->glyphCount(); ++glyph) {
         const auto g = static_cast<std::uint16_t>(glyph);
         FUZZ_REQUIRE(reread->advance(g) == font->advance(g));
     }
@@ -88,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wanted.push_back(0);
     for (std::uint16_t glyph : wanted) {
         if (glyph < font->glyphCount()) {
+            FUZZ_REQUIRE(glyph < reread->glyphCount());
             const std::string_view before = glyphOf(*tables, glyph);
             const std::string_view after = glyphOf(*subsetTables, glyph);
             FUZZ_REQUIRE(after.substr(0, before.size()) == before);
