@@ -19,12 +19,8 @@ bool PreviewPrinter::beginBatch(std::string& problem) {
 }
 
 std::unique_ptr<PrintDevice> PreviewPrinter::createPrinterDC() {
-    const std::unique_ptr<PrintDevice> printer = m_printer.createPrinterDC();
-    if (!printer) {
-        return nullptr;
-    }
     std::optional<QtPrintDevice::ScreenOptions> measures =
-        QtPrintDevice::screenOptionsLike(*printer);
+        QtPrintDevice::screenOptionsLike(m_printer);
     if (!measures) {
         return nullptr;
     }

@@ -9,12 +9,8 @@ namespace corvena {
 std::unique_ptr<PrintDevice> ScreenCanvas::deviceFor(int page) {
     m_pagesEnded = 0;
     // The printer's own device tells its measures; nothing is printed on it.
-    const std::unique_ptr<PrintDevice> printer = m_printer.createPrinterDC();
-    if (!printer) {
-        return nullptr;
-    }
     std::optional<QtPrintDevice::ScreenOptions> measures =
-        QtPrintDevice::screenOptionsLike(*printer);
+        QtPrintDevice::screenOptionsLike(m_printer);
     if (!measures) {
         return nullptr;
     }

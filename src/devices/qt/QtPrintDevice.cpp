@@ -86,6 +86,15 @@ std::optional<QtPrintDevice::ScreenOptions> QtPrintDevice::screenOptionsLike(
     return options;
 }
 
+std::optional<QtPrintDevice::ScreenOptions> QtPrintDevice::screenOptionsLike(
+    PrinterStore& printer) {
+    const std::unique_ptr<PrintDevice> device = printer.createPrinterDC();
+    if (!device) {
+        return std::nullopt;
+    }
+    return screenOptionsLike(*device);
+}
+
 QtPrintDevice::QtPrintDevice(ScreenOptions options)
     : m_screen(std::move(options)), m_mode(Mode::Screen) {
     m_resolutionX = m_screen.resolutionX;

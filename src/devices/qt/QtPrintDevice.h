@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/engine/PrintDevice.h"
+#include "core/engine/PrinterStore.h"
 #include "devices/pdf/PdfWriter.h"
 #include "devices/qt/DeviceFont.h"
 #include "devices/qt/PdfOutput.h"
@@ -74,6 +75,9 @@ public:
     /// The measures of a printer's device, to draw its pages on screen; none
     /// when it gives no resolution.
     static std::optional<ScreenOptions> screenOptionsLike(const PrintDevice& printer);
+    /// The same for the printer a store prints on, through a device made
+    /// only to ask; none without a device.
+    static std::optional<ScreenOptions> screenOptionsLike(PrinterStore& printer);
 
     /// A device writing PDF files; the whole page is printable.
     explicit QtPrintDevice(PdfOptions options);
